@@ -1,0 +1,27 @@
+# Top-level entry points. Both targets install what is missing, configure and build first.
+PRESET ?= default
+BUILD_DIR := build/$(PRESET)
+
+.PHONY: all deps build demo test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET)
+
+demo: build
+	@mkdir -p out
+	$(BUILD_DIR)/app/ostrake export scenes/sample.scene.json -o out/sample.xml
+
+test: build
+	@ctest --preset $(PRESET)
+
+bench: build
+	@cmake --build --preset $(PRESET) --target benchmarks
+
+clean:
+	@rm -rf build out

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+namespace ostrake {
+
+// The integrator section.
+std::string ExportIntegrator();
+
+}  // namespace ostrake

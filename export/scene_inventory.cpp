@@ -1,0 +1,92 @@
+#include "export/scene_inventory.h"
+
+#include "plugin/messages.h"
+#include "plugin/run_state.h"
+#include "xsi_customproperty.h"
+
+namespace ostrake {
+namespace {
+
+// The hidden-item switch of each kind.
+struct KindSwitch {
+    const char* kind;
+    bool ExportSettings::*exportHidden;
+};
+
+constexpr KindSwitch kKindSwitches[] = {
+    {"light", &ExportSettings::use_hidden_light},
+    {"polymsh", &ExportSettings::use_hidden_obj},
+    {"camera", &ExportSettings::use_hidden_cam},
+    {"pointcloud", &ExportSettings::use_hidden_cloud},
+    {"surfmsh", &ExportSettings::use_hidden_surf},
+};
+
+// The classification table: the first test that matches decides the kind and the list.
+struct Classification {
+    const char* type;
+    bool outsideCameraRig;  // only when the parent is not a camera rig
+    const char* kind;
+    XSI::CRefArray SceneInventory::*list;
+};
+
+constexpr Classification kClassifications[] = {
+    {"polymsh", false, "polymsh", &SceneInventory::polygonMeshes},
+    {"CameraRoot", false, "camera", &SceneInventory::cameras},
+    {"camera", true, "camera", &SceneInventory::cameras},
+    {"surfmsh", false, "surfmsh", &SceneInventory::surfaceMeshes},
+    {"pointcloud", false, "pointcloud", &SceneInventory::pointClouds},
+    {"hair", false, "polymsh", &SceneInventory::hairObjects},
+};
+
+}  // namespace
+
+SceneInventory& Inventory() {
+    static SceneInventory inventory;
+    return inventory;
+}
+
+XSI::Model& SceneRoot() {
+    static XSI::Model root;
+    return root;
+}
+
+bool IsExportable(const XSI::X3DObject& item, const XSI::CString& kind) {
+    const ExportSettings& settings = Settings();
+    for (const KindSwitch& entry : kKindSwitches) {
+        if (kind == entry.kind && settings.*entry.exportHidden) return true;
+    }
+    XSI::Property visibility(item.GetProperties().GetItem("Visibility"));
+    if (!visibility.IsValid()) return true;
+    return static_cast<bool>(visibility.GetParameterValue("viewvis", kCurrentTime)) &&
+           static_cast<bool>(visibility.GetParameterValue("rendvis", kCurrentTime));
+}
+
+void BuildSceneInventory() {
+    SceneInventory& inventory = Inventory();
+    inventory = SceneInventory();
+    SceneRoot() = XSI::Application().GetActiveSceneRoot();
+    inventory.allItems = SceneRoot().FindChildren("", "", XSI::CStringArray(), true);
+
+    for (const XSI::CRef& ref : inventory.allItems) {
+        XSI::X3DObject item(ref);
+        XSI::CString type = item.GetType();
+        XSI::CString parentType = XSI::SIObject(item.GetParent()).GetType();
+        if (Settings().loglevel) {
+            Log("\tObject Name: " + item.GetName().Str() + " Type: " + type.Str() + " parent: " + parentType.Str());
+        }
+        const Classification* match = nullptr;
+        for (const Classification& entry : kClassifications) {
+            if (type == entry.type && !(entry.outsideCameraRig && parentType == "CameraRoot")) {
+                match = &entry;
+                break;
+            }
+        }
+        if (!match) {
+            Log("Object type [ " + type.Str() + " ], named [ " + item.GetName().Str() + " ], not listed...");
+            continue;
+        }
+        if (IsExportable(item, match->kind)) (inventory.*match->list).Add(ref);
+    }
+}
+
+}  // namespace ostrake

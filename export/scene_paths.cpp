@@ -1,0 +1,44 @@
+#include "export/scene_paths.h"
+
+#include "plugin/messages.h"
+
+namespace ostrake {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+std::string NormalizeSeparators(std::string_view path) {
+    std::string normalized;
+    normalized.reserve(path.size() + 8);
+    for (char c : path) {
+        if (IsSeparator(c)) normalized += "\\\\";
+        else normalized += c;
+    }
+    return normalized;
+}
+
+XSI::CString SceneBaseName(const XSI::CString& path) {
+    std::string normalized = NormalizeSeparators(path.GetAsciiString());
+    size_t separator = normalized.rfind("\\\\");
+    std::string directory = separator == std::string::npos ? std::string() : normalized.substr(0, separator + 2);
+    std::string fileName = separator == std::string::npos ? normalized : normalized.substr(separator + 2);
+    if (Settings().loglevel) Log("Path normalized is: " + directory + " File name is: " + fileName);
+    return XSI::CString(fileName.substr(0, fileName.rfind('.')));
+}
+
+std::string PathWithoutExtension(std::string_view path) {
+    size_t nameStart = 0;
+    for (size_t i = path.size(); i > 0; --i) {
+        if (IsSeparator(path[i - 1])) {
+            nameStart = i;
+            break;
+        }
+    }
+    size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart) return std::string(path);
+    return std::string(path.substr(0, dot));
+}
+
+}  // namespace ostrake

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "xsi_string.h"
+
+namespace ostrake {
+
+// Every "/" and every "\" of a path replaced by two backslashes.
+std::string NormalizeSeparators(std::string_view path);
+// A path's bare file name, without folder and without its last extension.
+XSI::CString SceneBaseName(const XSI::CString& path);
+// The path without its file name's extension. Only a "." of the file name starts the
+// extension, never one of a folder; a file name without "." is kept whole.
+std::string PathWithoutExtension(std::string_view path);
+
+}  // namespace ostrake

@@ -1,0 +1,53 @@
+#include "settings/animation_export.h"
+
+#include <string>
+
+#include "export/export_driver.h"
+#include "export/file_output.h"
+#include "export/scene_paths.h"
+#include "plugin/messages.h"
+#include "plugin/run_state.h"
+#include "xsi_application.h"
+#include "xsi_customproperty.h"
+
+namespace ostrake {
+namespace {
+
+// The frame step as the loop uses it: never below 1, so the loop always ends.
+int FrameStep(bool& warned) {
+    int step = Settings().bframestep;
+    if (step >= 1) return step;
+    if (!warned) {
+        Log("Frame step " + std::to_string(step) + " is below 1; the animation export steps by 1", XSI::siWarningMsg);
+        warned = true;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void ExportAnimation() {
+    XSI::Application app;
+    XSI::Property playControl(app.GetActiveProject().GetProperties().GetItem("Play Control"));
+    const int firstFrame = static_cast<int>(playControl.GetParameterValue("In", kCurrentTime));
+    const int endFrame = static_cast<int>(playControl.GetParameterValue("Out", kCurrentTime));
+
+    RunState& state = State();
+    state.animationExport = true;
+    state.queueText.clear();
+
+    bool warned = false;
+    for (int frame = firstFrame; frame < endFrame; frame += FrameStep(warned)) {
+        if (Settings().loglevel) Log(" PLAY FRAME: " + std::to_string(frame));
+        state.exportTime = static_cast<double>(frame);
+        ExportScene(state.exportTime);
+    }
+
+    // Without an output file name there is no folder to put the queue in.
+    const std::string fileExport = Settings().fileExport.Str();
+    if (fileExport.empty()) return;
+    state.queueFilePath = PathWithoutExtension(fileExport) + ".lxq";
+    WriteFileAtomically(state.queueFilePath, state.queueText);
+}
+
+}  // namespace ostrake

@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace ostrake::testing {
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& content);
+
+// A fresh folder for one test (its name holds non-ASCII letters and a blank), removed at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Compares a text with a golden file under tests/golden/; with UPDATE_GOLDEN=1 in the
+// environment the golden file is rewritten instead. On a difference the message shows the
+// first differing line with some context.
+::testing::AssertionResult MatchesGolden(const std::string& actual, const std::string& goldenName);
+
+}  // namespace ostrake::testing
