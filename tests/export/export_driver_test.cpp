@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "export/export_driver.h"
+#include "export/file_output.h"
+#include "plugin/run_state.h"
+#include "progress_state.h"
+#include "support/plugin_test.h"
+
+namespace ostrake::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using XSI::host::ObjectId;
+using XSI::host::SceneBuilder;
+
+const char* const kHeader =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<scene version=\"0.4.0\">\n"
+    "\n"
+    "<!--\n"
+    "# Created by Ostrake; Velorin Exporter for Autodesk Softimage. \n"
+    " --> \n";
+
+const char* const kNoObjects =
+    "Any objects. Check a visible objects in scene or switch ON 'Export hidden items..' in GUI";
+const char* const kNoCamera = "Any camera! Check a visible cameras in scene or switch ON 'export hidden cameras'";
+
+class ExportDriverTest : public PluginTest {};
+
+struct RefusalCase {
+    const char* label;
+    bool mesh, surface, camera, emptyFileName;
+    const char* message;  // nullptr: the export goes through
+};
+
+TEST_F(ExportDriverTest, RefusesWithoutFileNameObjectsOrCamera) {
+    const RefusalCase cases[] = {
+        {"no file name", true, false, true, true, "Filename is empty"},
+        {"no object", false, false, true, false, kNoObjects},
+        {"no camera", true, false, false, false, kNoCamera},
+        {"surface only", false, true, true, false, nullptr},
+    };
+    for (const RefusalCase& c : cases) {
+        SceneBuilder scene;
+        if (c.mesh) scene.AddObject(scene.Root(), "mesh", "polymsh");
+        if (c.surface) scene.AddObject(scene.Root(), "surface", "surfmsh");
+        if (c.camera) scene.AddObject(scene.Root(), "camera", "camera");
+        scene.Activate();
+        ResetRunState();
+        XSI::host::ResetProgress();
+        AddSettingsProperty();
+        fs::remove(temp_ / "scene.xml");
+        if (c.emptyFileName) Set("fileExport", XSI::CString(""));
+        XSI::host::ClearLog();
+        Press("export_vel");
+        if (c.message) {
+            EXPECT_EQ(Messages(1), std::vector<std::string>{c.message}) << c.label;
+            EXPECT_FALSE(fs::exists(temp_ / "scene.xml")) << c.label;
+            EXPECT_EQ(XSI::host::Progress().timesShown, 0) << c.label;
+            EXPECT_FALSE(State().sceneWritten) << c.label;
+        } else {
+            EXPECT_TRUE(Messages(1).empty()) << c.label;
+            EXPECT_TRUE(fs::exists(temp_ / "scene.xml")) << c.label;
+        }
+    }
+}
+
+TEST_F(ExportDriverTest, WritesExactlyTheFileNamedHeaderFirstClosingTagLast) {
+    BuildMinimalScene();
+    AddSettingsProperty();
+    Set("fileExport", XSI::CString(temp_ / "shot.take.velorin"));
+    Press("export_vel");
+    const std::string written = ReadFile(temp_ / "shot.take.velorin");
+    EXPECT_EQ(written.substr(0, std::string(kHeader).size()), kHeader);
+    EXPECT_TRUE(written.ends_with("\n</scene>")) << written;
+    EXPECT_EQ(fs::directory_iterator(temp_.Path()) == fs::directory_iterator(), false);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(temp_.Path())) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);  // no temporary file left behind
+    EXPECT_TRUE(State().sceneWritten);
+    EXPECT_EQ(State().sceneFilePath, temp_ / "shot.take.velorin");
+}
+
+TEST_F(ExportDriverTest, ShowsTheProgressBarOverEveryItemAndHidesIt) {
+    BuildMinimalScene();  // quad, rig, rig camera, interest: 4 items
+    AddSettingsProperty();
+    Press("export_vel");
+    const XSI::host::ProgressState& bar = XSI::host::Progress();
+    EXPECT_EQ(bar.timesShown, 1);
+    EXPECT_EQ(bar.maximum, 4);
+    EXPECT_EQ(bar.caption, "Exporting Scene data..");
+    EXPECT_TRUE(bar.cancelEnabled);
+    EXPECT_FALSE(bar.visible);
+    EXPECT_EQ(bar.value, 2);  // one camera, one mesh
+}
+
+// Cancel ends the loop in progress at once; later loops stop after their first item. The
+// file is still written, header to closing tag.
+TEST_F(ExportDriverTest, CancelStillWritesAWellFormedFile) {
+    SceneBuilder scene;
+    for (const char* name : {"cam1", "cam2", "cam3"}) scene.AddObject(scene.Root(), name, "camera");
+    for (const char* name : {"m1", "m2", "m3"}) scene.AddObject(scene.Root(), name, "polymsh");
+    scene.Activate();
+    AddSettingsProperty();
+    XSI::host::PressCancelAfter(2);
+    Press("export_vel");
+    EXPECT_EQ(XSI::host::Progress().value, 2);
+    const std::string written = ReadFile(temp_ / "scene.xml");
+    EXPECT_TRUE(written.starts_with(kHeader));
+    EXPECT_TRUE(written.ends_with("</scene>"));
+    EXPECT_TRUE(State().sceneWritten);
+}
+
+TEST_F(ExportDriverTest, FrameExportNamesTheFrameFile) {
+    BuildMinimalScene();
+    AddSettingsProperty();
+    Set("fileExport", XSI::CString(temp_ / "room.xml"));
+    ExportScene(12.0);
+    EXPECT_TRUE(fs::exists(temp_ / "room_12.xml"));
+    EXPECT_EQ(State().sceneFilePath, temp_ / "room_12.xml");
+    EXPECT_TRUE(State().queueText.empty());  // not an animation export
+    Set("loglevel", true);
+    ExportScene(2.5);
+    EXPECT_TRUE(fs::exists(temp_ / "room_2.5.xml"));
+    EXPECT_TRUE(Logged("[DEBUG]: ftime is: 2.5", 8));
+    EXPECT_TRUE(Logged("[DEBUG]: Open files for write data " + (temp_ / "room_2.5.xml"), 8));
+}
+
+// A file that cannot be written is reported; the last written path and flag stay as they were.
+TEST_F(ExportDriverTest, UnwritableTargetIsReportedAndChangesNothing) {
+    BuildMinimalScene();
+    AddSettingsProperty();
+    Press("export_vel");
+    const std::string earlier = ReadFile(temp_ / "scene.xml");
+    const std::string missing = temp_ / "no such folder/scene.xml";
+    Set("fileExport", XSI::CString(missing));
+    XSI::host::ClearLog();
+    Press("export_vel");
+    EXPECT_EQ(Messages(2), std::vector<std::string>{"Cannot write file: " + missing + ": No such file or directory"});
+    EXPECT_EQ(State().sceneFilePath, temp_ / "scene.xml");
+    EXPECT_TRUE(State().sceneWritten);
+    EXPECT_EQ(ReadFile(temp_ / "scene.xml"), earlier);
+    EXPECT_FALSE(XSI::host::Progress().visible);
+}
+
+TEST_F(ExportDriverTest, FailedFirstExportLeavesNothingWritten) {
+    BuildMinimalScene();
+    AddSettingsProperty();
+    Set("fileExport", XSI::CString(temp_ / "missing/scene.xml"));
+    Press("export_vel");
+    EXPECT_FALSE(State().sceneWritten);
+    EXPECT_TRUE(State().sceneFilePath.empty());
+}
+
+// An unfinished write never replaces the earlier file.
+TEST_F(ExportDriverTest, AnUnfinishedFileLeavesTheEarlierOneIntact) {
+    const std::string path = temp_ / "scene.xml";
+    ASSERT_TRUE(WriteFileAtomically(path, "earlier"));
+    {
+        AtomicFile file(path);
+        ASSERT_TRUE(file.Open());
+        file.Write("half of the new conte");
+    }
+    EXPECT_EQ(ReadFile(path), "earlier");
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(temp_.Path())) entries += entry.exists() ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(ExportDriverTest, ReadOnlyFolderIsReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    BuildMinimalScene();
+    AddSettingsProperty();
+    Press("export_vel");
+    fs::permissions(temp_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    Press("export_vel");
+    fs::permissions(temp_.Path(), fs::perms::owner_all);
+    EXPECT_EQ(Messages(2), std::vector<std::string>{"Cannot write file: " + (temp_ / "scene.xml") + ": Permission denied"});
+}
+
+}  // namespace
+}  // namespace ostrake::testing

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "export/scene_paths.h"
+#include "settings/export_settings.h"
+#include "support/plugin_test.h"
+
+namespace ostrake::testing {
+namespace {
+
+struct PathCase {
+    const char* path;
+    const char* baseName;
+    const char* withoutExtension;
+};
+
+TEST(ScenePathsTest, BaseNameAndStemOfAPath) {
+    const PathCase cases[] = {
+        {"C:\\a\\b\\room.xml", "room", "C:\\a\\b\\room"},
+        {"C:/a/b/room.final.xml", "room.final", "C:/a/b/room.final"},
+        {"/out.d/scene", "scene", "/out.d/scene"},
+        {"/out.d/scene.xml", "scene", "/out.d/scene"},
+        {"room.xml", "room", "room"},
+        {"plain", "plain", "plain"},
+        {"/a/b/", "", "/a/b/"},
+    };
+    for (const PathCase& c : cases) {
+        EXPECT_EQ(SceneBaseName(c.path).Str(), c.baseName) << c.path;
+        EXPECT_EQ(PathWithoutExtension(c.path), c.withoutExtension) << c.path;
+    }
+}
+
+TEST(ScenePathsTest, EverySeparatorBecomesTwoBackslashes) {
+    EXPECT_EQ(NormalizeSeparators("C:/a\\b//c"), "C:\\\\a\\\\b\\\\\\\\c");
+    EXPECT_EQ(NormalizeSeparators("name"), "name");
+}
+
+class SceneBaseNameLogTest : public PluginTest {};
+
+TEST_F(SceneBaseNameLogTest, DebugModeLogsTheSplit) {
+    SceneBaseName("C:/a/room.xml");
+    EXPECT_TRUE(Messages().empty());
+    Settings().loglevel = true;
+    SceneBaseName("C:/a/room.xml");
+    EXPECT_TRUE(Logged("Path normalized is: C:\\\\a\\\\ File name is: room.xml", 8));
+}
+
+}  // namespace
+}  // namespace ostrake::testing

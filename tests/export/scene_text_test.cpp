@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "export/scene_text.h"
+
+namespace ostrake::text {
+namespace {
+
+TEST(SceneTextTest, ElementsAndAttributes) {
+    std::string out;
+    Element(out, "\t", "float").Attr("name", "nearClip").Attr("value", 0.1).Empty();
+    Element(out, "", "sensor").Attr("type", "perspective").Open();
+    Element(out, "\t  ", "lookAt").Attr("origin", Point(0, 2, 10)).Continue();
+    ContinuedAttr(out, "\t  ", "up", "0, 1, 0");
+    out += "/>\n";
+    EndTag(out, "", "sensor");
+    EXPECT_EQ(out,
+              "\t<float name=\"nearClip\" value=\"0.1\"/>\n"
+              "<sensor type=\"perspective\">\n"
+              "\t  <lookAt origin=\"0, 2, 10\"\n"
+              "\t  up=\"0, 1, 0\"/>\n"
+              "</sensor>\n");
+}
+
+TEST(SceneTextTest, ValuesAreEscapedSoTheyReadBackExactly) {
+    EXPECT_EQ(Escaped("Rock & \"Roll\" <1> 'x'"), "Rock &amp; &quot;Roll&quot; &lt;1&gt; &apos;x&apos;");
+    EXPECT_EQ(Escaped("plain_name-1.2"), "plain_name-1.2");
+    EXPECT_EQ(CommentText("a--b---c-"), "a- -b- - -c- ");
+    EXPECT_EQ(CommentText("End Group: box"), "End Group: box");
+}
+
+struct NumberCase {
+    double value;
+    const char* text;
+};
+
+TEST(SceneTextTest, NumbersUseTheHostsShortestForm) {
+    const NumberCase doubles[] = {{12.0, "12"}, {0.1, "0.1"}, {-2.5, "-2.5"}, {1e21, "1e+21"},
+                                  {1.7976931348623157e308, "1.7976931348623157e+308"}};
+    for (const NumberCase& c : doubles) EXPECT_EQ(Number(c.value), c.text);
+    EXPECT_EQ(Number(53.638f), "53.638");
+    EXPECT_EQ(Number(2.2f), "2.2");
+    EXPECT_EQ(Number(-7), "-7");
+}
+
+}  // namespace
+}  // namespace ostrake::text
