@@ -1,9 +1,9 @@
 #pragma once
+#include "xsi_kinematics.h"
 #include "xsi_siobject.h"
 
 namespace XSI {
 
-class Kinematics;
 class Primitive;
 
 class X3DObject : public SceneItem {
@@ -17,6 +17,7 @@ public:
     // or type matches any. Depth first, each object before its children, children in order.
     CRefArray FindChildren(const CString& name, const CString& type, const CStringArray& families,
                            bool recursive = true) const;
+    Kinematics GetKinematics() const;
 
 protected:
     X3DObject(const CRef& ref, bool accepted) : SceneItem(ref, accepted) {}
