@@ -7,4 +7,21 @@ using namespace host;
 
 Material::Material(const CRef& ref) : Property(ref, IsOfClass(ref, {NodeClass::Material})) {}
 
+CRefArray Material::GetUsedBy() const {
+    CRefArray users;
+    const Document* document = DocumentOf(ref_);
+    if (!document || !IsValid()) return users;
+    for (ObjectId id = 0; id < document->nodes.size(); ++id) {
+        const Node& node = document->At(id);
+        if (node.alive && IsObjectClass(node.cls) && node.material == ref_.ObjectId()) users.Add(document->Ref(id));
+    }
+    return users;
+}
+
+CRefArray Material::GetShaders() const {
+    const Node* node = Resolve(ref_);
+    if (!node) return CRefArray();
+    return RefsOf(*DocumentOf(ref_), node->shaders);
+}
+
 }  // namespace XSI

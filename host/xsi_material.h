@@ -8,6 +8,11 @@ class Material : public Property {
 public:
     Material() = default;
     Material(const CRef& ref);
+
+    // The objects that use the material.
+    CRefArray GetUsedBy() const;
+    // The material's shaders, in the host's order.
+    CRefArray GetShaders() const;
 };
 
 }  // namespace XSI

@@ -4,12 +4,24 @@
 
 namespace XSI {
 
+// A library of the scene; the material library holds the scene's materials, in order.
+class Library : public ProjectItem {
+public:
+    Library() = default;
+    Library(const CRef& ref);
+
+    CRefArray GetItems() const;
+};
+
 class Scene : public ProjectItem {
 public:
     Scene() = default;
     Scene(const CRef& ref);
 
     Model GetRoot() const;
+    Library GetActiveMaterialLibrary() const;
+    // The active render pass; its nested objects hold the "Environment Shader Stack".
+    ProjectItem GetActivePass() const;
 };
 
 class Project : public ProjectItem {
