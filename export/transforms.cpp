@@ -1,0 +1,57 @@
+#include "export/transforms.h"
+
+#include "export/scene_text.h"
+#include "plugin/run_state.h"
+
+namespace ostrake {
+namespace {
+
+constexpr const char* kIndent = "\t\t";
+constexpr double kPi = 3.141592653589793;
+
+XSI::MATH::CTransformation GlobalTransformation(const XSI::X3DObject& object) {
+    return object.GetKinematics().GetGlobal().GetTransform(State().exportTime);
+}
+
+}  // namespace
+
+std::string MatrixTransformText(const XSI::X3DObject& object) {
+    const XSI::MATH::CMatrix4 matrix = GlobalTransformation(object).GetMatrix4();
+    std::string values;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (!values.empty()) values += ' ';
+            XSI::AppendNumber(values, matrix.GetValue(row, column));
+        }
+    }
+    std::string line;
+    text::Element(line, kIndent, "matrix").Attr("value", values).Empty();
+    return line;
+}
+
+std::string TrsTransformText(const XSI::X3DObject& object) {
+    const XSI::MATH::CTransformation transformation = GlobalTransformation(object);
+    std::string lines;
+    const double sx = transformation.GetSclX(), sy = transformation.GetSclY(), sz = transformation.GetSclZ();
+    if (sx != 1.0 || sy != 1.0 || sz != 1.0) {
+        text::Element(lines, kIndent, "scale").Attr("x", sx).Attr("y", sy).Attr("z", sz).Empty();
+    }
+    XSI::MATH::CVector3 axis;
+    const double angle = transformation.GetRotationAxisAngle(axis);
+    if (angle != 0.0) {
+        text::Element(lines, kIndent, "rotate")
+            .Attr("x", axis.GetX())
+            .Attr("y", axis.GetY())
+            .Attr("z", axis.GetZ())
+            .Attr("angle", angle * 180 / kPi)
+            .Empty();
+    }
+    text::Element(lines, kIndent, "translate")
+        .Attr("x", transformation.GetPosX())
+        .Attr("y", transformation.GetPosY())
+        .Attr("z", transformation.GetPosZ())
+        .Empty();
+    return lines;
+}
+
+}  // namespace ostrake
