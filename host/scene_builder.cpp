@@ -165,6 +165,26 @@ ObjectId SceneBuilder::SetColorParameter(ObjectId owner, const std::string& name
     return id;
 }
 
+ObjectId SceneBuilder::SetParameterValue(ObjectId owner, const std::string& name, const CValue& value) {
+    Document& d = *document_;
+    ObjectId id = FindParameter(d, d.At(owner), name);
+    if (id == kNoObject) return kNoObject;
+    ParameterData& param = d.At(id).param;
+    CValue converted = param.dataType == CValue::siEmpty ? value : value.ChangeType(param.dataType);
+    if (converted.IsEmpty() && !value.IsEmpty()) return kNoObject;
+    param.value.constant = converted;
+    param.value.keys.clear();
+    return id;
+}
+
+ObjectId SceneBuilder::FindProperty(ObjectId owner, const std::string& name) const {
+    const Document& d = *document_;
+    for (ObjectId id : d.At(owner).properties) {
+        if (d.At(id).alive && d.At(id).name == name) return id;
+    }
+    return kNoObject;
+}
+
 ObjectId SceneBuilder::AddProperty(ObjectId owner, const std::string& name, const std::string& type) {
     Document& d = *document_;
     ObjectId id = d.Add(NodeClass::Property, name, type.empty() ? name : type, owner);
@@ -206,6 +226,16 @@ ObjectId SceneBuilder::AddMaterial(const std::string& name) {
     return id;
 }
 
+ObjectId SceneBuilder::RedefineDefaultMaterial() {
+    Document& d = *document_;
+    for (ObjectId shader : d.At(defaultMaterial_).shaders) d.At(shader).alive = false;
+    d.At(defaultMaterial_).shaders.clear();
+    auto& library = d.At(d.materialLibrary).children;
+    std::erase(library, defaultMaterial_);
+    library.push_back(defaultMaterial_);
+    return defaultMaterial_;
+}
+
 void SceneBuilder::AssignMaterial(ObjectId object, ObjectId material) { document_->At(object).material = material; }
 
 ObjectId SceneBuilder::AddShader(ObjectId owner, const std::string& name, const std::string& progId, bool isTexture) {
@@ -217,6 +247,8 @@ ObjectId SceneBuilder::AddShader(ObjectId owner, const std::string& name, const 
     d.At(owner).shaders.push_back(id);
     return id;
 }
+
+void SceneBuilder::SetTextureNode(ObjectId shader, bool isTexture) { document_->At(shader).isTexture = isTexture; }
 
 void SceneBuilder::ConnectPort(ObjectId shader, const std::string& parameter, ObjectId node) {
     Document& d = *document_;
@@ -259,6 +291,8 @@ void SceneBuilder::SetPlayControl(double in, double out, double current) {
     SetParameter(document_->playControl, "Out", CValue(out));
     SetParameter(document_->playControl, "Current", CValue(current));
 }
+
+void SceneBuilder::SetSourcePath(const std::string& path) { document_->sourcePath = path; }
 
 CRef SceneBuilder::Activate() {
     activated_ = true;

@@ -42,7 +42,13 @@ public:
     // A colour parameter with the components "red", "green", "blue" and "alpha".
     ObjectId SetColorParameter(ObjectId owner, const std::string& name, float red, float green, float blue,
                                float alpha = 1.0f);
+    // Sets the value of a parameter that the owner has, converted to its type; its default,
+    // ranges and capabilities stay. kNoObject when the owner has no parameter of that name or the
+    // value does not convert.
+    ObjectId SetParameterValue(ObjectId owner, const std::string& name, const CValue& value);
     ObjectId AddProperty(ObjectId owner, const std::string& name, const std::string& type = "");
+    // The first property of that name among an object's properties, or kNoObject.
+    ObjectId FindProperty(ObjectId owner, const std::string& name) const;
     // A property of a plug-in's type, defined through the plug-in's "<type>_Define" callback.
     // kNoObject when no loaded plug-in registers the type.
     ObjectId DefineCustomProperty(ObjectId owner, const std::string& name, const std::string& type);
@@ -54,10 +60,17 @@ public:
     ObjectId DefaultMaterial() const { return defaultMaterial_; }
     // A material appended to the library (the library may hold several of one name).
     ObjectId AddMaterial(const std::string& name);
+    // For a scene that defines "Scene_Material" itself: the default material loses its shaders
+    // and moves to the end of the library, where the scene's own definition stands; the objects
+    // that use it keep it.
+    ObjectId RedefineDefaultMaterial();
     void AssignMaterial(ObjectId object, ObjectId material);
 
     // A shader on a material or an object, or a node connected to a shader (owner a shader).
     ObjectId AddShader(ObjectId owner, const std::string& name, const std::string& progId, bool isTexture = false);
+    // Marks a shader as a texture node, or not (shaders of the environment stack are made
+    // without the flag).
+    void SetTextureNode(ObjectId shader, bool isTexture);
     // Connects a port (a parameter of the shader) to one of its connected nodes.
     void ConnectPort(ObjectId shader, const std::string& parameter, ObjectId node);
     // The image clip of a texture node, with the source's "path".
@@ -68,6 +81,8 @@ public:
     ObjectId AddEnvironmentShader(const std::string& name, const std::string& progId);
 
     void SetPlayControl(double in, double out, double current);
+    // The scene file that the scene was loaded from.
+    void SetSourcePath(const std::string& path);
 
     // Makes the scene the active one (the previous active scene is discarded).
     CRef Activate();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "command_line.h"
+
+namespace ostrake::cli {
+
+// `ostrake export`: loads the plug-in and the scene, gets the settings property and opens its
+// page, applies -o and every --set (all checked first), and presses the export button.
+// Returns the exit status.
+int RunExport(const CommandLine& commandLine);
+
+}  // namespace ostrake::cli

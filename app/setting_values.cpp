@@ -1,0 +1,150 @@
+#include "setting_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace ostrake::cli {
+namespace {
+
+std::optional<double> ReadNumber(const std::string& text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first < last && *first == '+') ++first;
+    double number = 0.0;
+    auto [end, error] = std::from_chars(first, last, number);
+    if (error != std::errc() || end != last || first == last || !std::isfinite(number)) return std::nullopt;
+    return number;
+}
+
+std::optional<bool> ReadBool(const std::string& text) {
+    std::string word = text;
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (word == "true" || word == "1" || word == "on") return true;
+    if (word == "false" || word == "0" || word == "off") return false;
+    return std::nullopt;
+}
+
+std::optional<double> Bound(const XSI::CValue& bound) {
+    if (bound.IsEmpty()) return std::nullopt;
+    return static_cast<double>(bound);
+}
+
+// The values that the parameter's own type can hold, for the integer types.
+struct Limits {
+    double lowest, highest;
+    const char* text;
+};
+
+std::optional<Limits> IntegerLimits(XSI::CValue::DataType type) {
+    switch (type) {
+        case XSI::CValue::siInt2: return Limits{-32768.0, 32767.0, "-32768..32767"};
+        case XSI::CValue::siInt4: return Limits{-2147483648.0, 2147483647.0, "-2147483648..2147483647"};
+        case XSI::CValue::siUInt4: return Limits{0.0, 4294967295.0, "0..4294967295"};
+        default: return std::nullopt;
+    }
+}
+
+XSI::CValue IntegerValue(XSI::CValue::DataType type, double number) {
+    if (type == XSI::CValue::siInt4 || type == XSI::CValue::siInt2) return XSI::CValue(static_cast<int>(number));
+    return XSI::CValue(static_cast<long long>(number));
+}
+
+bool WithinRange(const XSI::Parameter& parameter, const std::string& text, double number, std::string& error) {
+    const std::optional<double> minimum = Bound(parameter.GetMin()), maximum = Bound(parameter.GetMax());
+    if ((minimum && number < *minimum) || (maximum && number > *maximum)) {
+        const std::string range = RangeText(parameter);
+        error = "value " + text + (minimum && maximum ? " is outside " : " must be ") + range;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ValueKind KindOf(XSI::CValue::DataType type) {
+    switch (type) {
+        case XSI::CValue::siBool: return ValueKind::Bool;
+        case XSI::CValue::siInt2:
+        case XSI::CValue::siInt4:
+        case XSI::CValue::siUInt4:
+        case XSI::CValue::siInt8: return ValueKind::Int;
+        case XSI::CValue::siFloat:
+        case XSI::CValue::siDouble: return ValueKind::Float;
+        default: return ValueKind::String;
+    }
+}
+
+const char* KindWord(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Bool: return "bool";
+        case ValueKind::Int: return "int";
+        case ValueKind::Float: return "float";
+        case ValueKind::String: return "string";
+    }
+    return "string";
+}
+
+std::string RangeText(const XSI::Parameter& parameter) {
+    const XSI::CValue minimum = parameter.GetMin(), maximum = parameter.GetMax();
+    if (!minimum.IsEmpty() && !maximum.IsEmpty()) return minimum.GetAsText().Str() + ".." + maximum.GetAsText().Str();
+    if (!minimum.IsEmpty()) return ">= " + minimum.GetAsText().Str();
+    if (!maximum.IsEmpty()) return "<= " + maximum.GetAsText().Str();
+    return std::string();
+}
+
+bool ReadSettingValue(const XSI::Parameter& parameter, const std::string& text, XSI::CValue& value,
+                      std::string& error) {
+    const XSI::CValue::DataType type = parameter.GetValueType();
+    switch (KindOf(type)) {
+        case ValueKind::Bool: {
+            const std::optional<bool> flag = ReadBool(text);
+            if (!flag) {
+                error = "expected true, false, 1, 0, on or off";
+                return false;
+            }
+            value = XSI::CValue(*flag);
+            return true;
+        }
+        case ValueKind::Int: {
+            const std::optional<double> number = ReadNumber(text);
+            if (!number || *number != std::trunc(*number)) {
+                error = "expected a whole number";
+                return false;
+            }
+            if (!WithinRange(parameter, text, *number, error)) return false;
+            if (const std::optional<Limits> limits = IntegerLimits(type);
+                limits && (*number < limits->lowest || *number > limits->highest)) {
+                error = "value " + text + " is outside " + limits->text;
+                return false;
+            }
+            value = IntegerValue(type, *number);
+            return true;
+        }
+        case ValueKind::Float: {
+            std::optional<double> number = ReadNumber(text);
+            if (!number) {
+                error = "expected a number";
+                return false;
+            }
+            if (type == XSI::CValue::siFloat) {
+                // The parameter keeps a float: compare what it will hold.
+                if (std::fabs(*number) > std::numeric_limits<float>::max()) {
+                    error = "value " + text + " does not fit a float";
+                    return false;
+                }
+                number = static_cast<double>(static_cast<float>(*number));
+            }
+            if (!WithinRange(parameter, text, *number, error)) return false;
+            value = XSI::CValue(*number);
+            return true;
+        }
+        case ValueKind::String: value = XSI::CValue(XSI::CString(text)); return true;
+    }
+    return false;
+}
+
+}  // namespace ostrake::cli

@@ -1,0 +1,74 @@
+#include "settings_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "exit_status.h"
+#include "message_printer.h"
+#include "plugin_library.h"
+#include "setting_values.h"
+#include "settings_property.h"
+
+namespace ostrake::cli {
+namespace {
+
+using Row = std::array<std::string, 4>;
+
+// A string default in double quotes, so that an empty one and blanks show.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+Row Describe(const XSI::Parameter& parameter) {
+    const ValueKind kind = KindOf(parameter.GetValueType());
+    const std::string defaultText = parameter.GetDefault().GetAsText().Str();
+    return {parameter.GetScriptName().Str(), KindWord(kind), kind == ValueKind::String ? Quoted(defaultText) : defaultText,
+            RangeText(parameter)};
+}
+
+// Columns padded to their widest cell, two blanks apart; no blanks at a line's end.
+void PrintTable(const std::vector<Row>& rows) {
+    std::array<size_t, 4> widths{};
+    for (const Row& row : rows) {
+        for (size_t column = 0; column < row.size(); ++column) widths[column] = std::max(widths[column], row[column].size());
+    }
+    for (const Row& row : rows) {
+        std::string line;
+        for (size_t column = 0; column < row.size(); ++column) {
+            line += row[column];
+            if (column + 1 < row.size()) line += std::string(widths[column] - row[column].size() + 2, ' ');
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+}  // namespace
+
+int RunSettings(const CommandLine& commandLine) {
+    MessagePrinter messages;
+    if (!LoadPlugin(commandLine.pluginPath)) return kExitUsage;
+
+    // The active scene is still the host's empty one.
+    const XSI::CustomProperty property = FindOrAddSettingsProperty();
+    if (!property.IsValid()) {
+        std::fprintf(stderr, "ostrake: the plug-in defines no settings property\n");
+        return kExitLoggedError;
+    }
+
+    std::vector<Row> rows = {{"NAME", "TYPE", "DEFAULT", "RANGE"}};
+    for (const XSI::CRef& ref : property.GetParameters()) rows.push_back(Describe(XSI::Parameter(ref)));
+    std::printf("The settings of the plug-in's property, for ostrake export --set NAME=VALUE:\n\n");
+    PrintTable(rows);
+    return messages.SawError() ? kExitLoggedError : kExitSuccess;
+}
+
+}  // namespace ostrake::cli

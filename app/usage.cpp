@@ -1,0 +1,43 @@
+#include "usage.h"
+
+#include <cstdio>
+
+#include "exit_status.h"
+
+namespace ostrake::cli {
+
+const char* HelpText() {
+    return "Usage: ostrake COMMAND [OPTIONS]\n"
+           "\n"
+           "Loads the Ostrake plug-in and a host scene, and drives the plug-in as the host would.\n"
+           "\n"
+           "Commands:\n"
+           "  export [SCENE]      export SCENE (a .scene.json file; default: the bundled sample\n"
+           "                      scene) to a renderer scene file\n"
+           "  settings            list the settings that --set accepts: name, type, default, range\n"
+           "  help                show this help (also: ostrake --help, ostrake export --help)\n"
+           "\n"
+           "Options of export:\n"
+           "  -o FILE             write the scene to FILE (the setting fileExport)\n"
+           "  --set NAME=VALUE    change the setting NAME before the export; may be repeated\n"
+           "  --anim              export every frame of the scene's play range (step: bframestep)\n"
+           "                      to FILE_<frame>.xml, and the frame list to FILE.lxq\n"
+           "  --plugin PATH       the plug-in library (default: $OSTRAKE_PLUGIN, else libostrake.so\n"
+           "                      next to ostrake or in its parent folder, else the one built with it)\n"
+           "  -h, --help          show this help\n"
+           "\n"
+           "Options of settings:\n"
+           "  --plugin PATH       the plug-in library, as for export\n"
+           "\n"
+           "The settings, with their types, defaults and ranges, are listed by: ostrake settings\n"
+           "\n"
+           "Exit status: 0 on success; 1 when the plug-in logged a fatal error or an error;\n"
+           "2 for a usage error, or a scene or plug-in that cannot be loaded (nothing is written).\n";
+}
+
+int ReportUsageError(const std::string& message) {
+    std::fprintf(stderr, "ostrake: %s\nRun \"ostrake --help\" for the commands and options.\n", message.c_str());
+    return kExitUsage;
+}
+
+}  // namespace ostrake::cli

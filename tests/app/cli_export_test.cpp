@@ -1,0 +1,171 @@
+// `ostrake export` on small scenes: what it writes, what it prints, how it exits.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run_ostrake.h"
+#include "support/files.h"
+
+namespace ostrake::testing {
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class app_cli_export : public ::testing::Test {
+protected:
+    // Exports a scene of tests/app/scenes to out.xml in the test's folder, which is also the
+    // program's working folder.
+    OstrakeRun Export(const std::string& scene, std::vector<std::string> more = {}, RunOptions options = {}) {
+        std::vector<std::string> arguments = {"export", FixtureScene(scene), "-o", temp_ / "out.xml"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        options.workingFolder = temp_.Path();
+        return RunOstrake(arguments, options);
+    }
+
+    TempFolder temp_;
+};
+
+TEST_F(app_cli_export, WritesTheSceneAndPrintsTheLogWithSeverities) {
+    const OstrakeRun run = Export("quad_and_camera.scene.json");
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(FolderEntries(temp_.Path()), std::set<std::string>{"out.xml"});
+    const std::string scene = ReadFile(temp_.Path() / "out.xml");
+    EXPECT_TRUE(Has(scene, "<scene version=")) << scene;
+    EXPECT_TRUE(Has(scene, "</scene>")) << scene;
+    EXPECT_TRUE(Has(run.err, "INFO: Parameter Changed: fileExport\n")) << run.err;
+    EXPECT_EQ(run.out, "");
+    // Standard error is no terminal here: no progress bar.
+    EXPECT_FALSE(Has(run.err, "\r")) << run.err;
+    EXPECT_FALSE(Has(run.err, "Exporting Scene data")) << run.err;
+}
+
+TEST_F(app_cli_export, ValuesThatFitTheirParametersAreChanged) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Width", "2048"}, {"Width", "0"},       {"Height", "+240"},        {"gamma", "10"},
+        {"gamma", "0.5"},  {"gamma", "1e-1"},    {"use_hidden_obj", "on"},  {"use_hidden_cam", "TRUE"},
+        {"bsampler", "0"}, {"bframestep", "3.0"}, {"binPath", "a path=with signs"},
+    };
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name + "=" + value);
+        const OstrakeRun run = Export("quad_and_camera.scene.json", {"--set", name + "=" + value});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(Has(run.err, "INFO: Parameter Changed: " + name + "\n")) << run.err;
+    }
+}
+
+// -o and the --set options are changes in the order given: the last one of a name wins.
+TEST_F(app_cli_export, LaterChangesOfTheOutputWin) {
+    const OstrakeRun run = Export("quad_and_camera.scene.json", {"--set", "fileExport=" + (temp_ / "other.xml")});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(FolderEntries(temp_.Path()), std::set<std::string>{"other.xml"});
+}
+
+// A scene's saved settings property is the one used: no second property is added.
+TEST_F(app_cli_export, SavedSettingsPropertyOfTheSceneIsUsed) {
+    const OstrakeRun saved = RunOstrake({"export", FixtureScene("saved_settings.scene.json")}, {temp_.Path()});
+    EXPECT_EQ(saved.exitStatus, 0) << saved.err;
+    EXPECT_EQ(FolderEntries(temp_.Path()), std::set<std::string>{"saved.xml"});
+}
+
+TEST_F(app_cli_export, FatalAndErrorMessagesGiveExitStatusOne) {
+    struct Case {
+        std::string scene;
+        std::vector<std::string> more;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no_camera.scene.json", {},
+         "FATAL: Any camera! Check a visible cameras in scene or switch ON 'export hidden cameras'\n"},
+        {"quad_and_camera.scene.json", {"-o", ""}, "FATAL: Filename is empty\n"},
+        {"quad_and_camera.scene.json", {"-o", temp_ / "missing/out.xml"}, "ERROR: Cannot write file: "},
+    };
+    for (const Case& failing : cases) {
+        SCOPED_TRACE(failing.scene + " " + ::testing::PrintToString(failing.more));
+        const OstrakeRun run = Export(failing.scene, failing.more);
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
+        EXPECT_TRUE(Has(run.err, failing.message)) << run.err;
+        EXPECT_TRUE(FolderEntries(temp_.Path()).empty());
+    }
+}
+
+// The play range of the fixture is 1 to 4; the end frame is not exported.
+TEST_F(app_cli_export, AnimationWritesFrameFilesAndTheQueue) {
+    struct Case {
+        std::vector<std::string> more;
+        std::vector<std::string> frames;
+    };
+    const std::vector<Case> cases = {
+        {{"--anim"}, {"out_1.xml", "out_2.xml", "out_3.xml"}},
+        {{"--anim", "--set", "bframestep=2"}, {"out_1.xml", "out_3.xml"}},
+    };
+    for (const Case& animation : cases) {
+        SCOPED_TRACE(::testing::PrintToString(animation.more));
+        TempFolder folder;
+        std::vector<std::string> arguments = {"export", FixtureScene("quad_and_camera.scene.json"), "-o", folder / "out.xml"};
+        arguments.insert(arguments.end(), animation.more.begin(), animation.more.end());
+        const OstrakeRun run = RunOstrake(arguments, {folder.Path()});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        std::set<std::string> expected(animation.frames.begin(), animation.frames.end());
+        expected.insert("out.lxq");
+        EXPECT_EQ(FolderEntries(folder.Path()), expected);
+        std::string queue;
+        for (const std::string& frame : animation.frames) queue += frame + "\n";
+        EXPECT_EQ(ReadFile(folder.Path() / "out.lxq"), queue);
+    }
+}
+
+TEST_F(app_cli_export, ScenesThatDoNotLoadStopWithTheFileAndThePath) {
+    struct Case {
+        std::string json;  // empty: no file at all
+        std::string where;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"{ \"hostScene\": 1, ", ""},
+        {R"({"hostScene": 1, "root": {"children": [{"name": "q", "type": "polymsh",
+            "geometry": {"positions": [[0,0,0], [1,0,0]], "polygons": [[0, 1]]}}]}})",
+         "root.children[0].geometry.polygons[0]"},
+        {R"({"hostScene": 1, "root": {"children": [{"name": "q", "type": "null", "colour": 1}]}})",
+         "root.children[0].colour"},
+    };
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.json);
+        TempFolder folder;
+        const std::string scene = folder / "bröken scene.scene.json";
+        if (!broken.json.empty()) WriteFile(scene, broken.json);
+        const OstrakeRun run = RunOstrake({"export", scene, "-o", folder / "out.xml"}, {folder.Path()});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_TRUE(Has(run.err, "ostrake: ")) << run.err;
+        EXPECT_TRUE(Has(run.err, scene)) << run.err;
+        EXPECT_TRUE(Has(run.err, broken.where)) << run.err;
+        EXPECT_FALSE(Has(run.err, "Parameter Changed")) << run.err;
+        std::set<std::string> kept;
+        if (!broken.json.empty()) kept.insert("bröken scene.scene.json");
+        EXPECT_EQ(FolderEntries(folder.Path()), kept);
+    }
+}
+
+TEST_F(app_cli_export, WithoutASceneExportsTheBundledSample) {
+    const OstrakeRun run = RunOstrake({"export", "-o", temp_ / "out.xml"}, {temp_.Path()});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(temp_.Path() / "out.xml"));
+}
+
+// On a terminal the bar is one line redrawn in place, cleared when hidden, and messages still
+// come as whole lines.
+TEST_F(app_cli_export, ProgressBarIsDrawnOnATerminalAndClearedAfterwards) {
+    const OstrakeRun run = Export("quad_and_camera.scene.json", {}, RunOptions().OnTerminal());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const size_t bar = run.err.rfind("\r\033[KExporting Scene data.. [");
+    ASSERT_NE(bar, std::string::npos) << run.err;
+    EXPECT_TRUE(std::regex_search(run.err, std::regex(R"(\] [0-9]+/[0-9]+)"))) << "no value/maximum:\n" << run.err;
+    EXPECT_NE(run.err.find("\r\033[K", bar + 1), std::string::npos) << "the bar is not cleared:\n" << run.err;
+    EXPECT_TRUE(Has(run.err, "INFO: Parameter Changed: fileExport\r\n")) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(temp_.Path() / "out.xml"));
+}
+
+}  // namespace
+}  // namespace ostrake::testing

@@ -1,0 +1,101 @@
+// The command line itself: usage errors stop before anything is written, the help is complete.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_ostrake.h"
+#include "support/files.h"
+
+namespace ostrake::testing {
+namespace {
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string message;  // what follows "ostrake: " on standard error
+};
+
+void ExpectUsageError(const OstrakeRun& run, const std::string& message, const TempFolder& folder) {
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.err.find("ostrake: " + message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.find("Parameter Changed"), std::string::npos) << "a change was made:\n" << run.err;
+    EXPECT_TRUE(FolderEntries(folder.Path()).empty()) << "something was written";
+}
+
+TEST(app_cli_usage, MalformedCommandLinesAreUsageErrors) {
+    const std::vector<UsageCase> cases = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command \"frobnicate\""},
+        {{"--frob"}, "unknown option \"--frob\""},
+        {{"export", "--frob"}, "unknown option \"--frob\""},
+        {{"export", "-x"}, "unknown option \"-x\""},
+        {{"export", "-o"}, "-o needs a FILE"},
+        {{"export", "--set"}, "--set needs NAME=VALUE"},
+        {{"export", "--set", "Width"}, "--set Width: expected NAME=VALUE"},
+        {{"export", "--set", "=3"}, "--set =3: expected NAME=VALUE"},
+        {{"export", "--anim=yes"}, "--anim takes no value"},
+        {{"export", "--plugin"}, "--plugin needs a PATH"},
+        {{"export", "--plugin="}, "--plugin needs a PATH"},
+        {{"export", "a.scene.json", "b.scene.json"}, "unexpected argument \"b.scene.json\""},
+        {{"settings", "extra"}, "unexpected argument \"extra\""},
+        {{"settings", "--anim"}, "unknown option \"--anim\""},
+        {{"help", "frobnicate"}, "unknown command \"frobnicate\""},
+    };
+    for (const UsageCase& usage : cases) {
+        TempFolder folder;
+        SCOPED_TRACE(::testing::PrintToString(usage.arguments));
+        ExpectUsageError(RunOstrake(usage.arguments, {folder.Path()}), usage.message, folder);
+    }
+}
+
+// The settings are checked against the property once the scene is loaded, all of them before
+// any change: a bad one after a good one leaves the good one unmade.
+TEST(app_cli_usage, SettingsThatDoNotFitAreUsageErrors) {
+    const std::vector<UsageCase> cases = {
+        {{"--set", "nosuch=1"}, "--set nosuch=1: no setting named \"nosuch\""},
+        {{"--set", "width=640"}, "--set width=640: no setting named \"width\""},
+        {{"--set", "Width=wide"}, "--set Width=wide: expected a whole number"},
+        {{"--set", "Width=2.5"}, "--set Width=2.5: expected a whole number"},
+        {{"--set", "Width="}, "--set Width=: expected a whole number"},
+        {{"--set", "gamma=abc"}, "--set gamma=abc: expected a number"},
+        {{"--set", "gamma=nan"}, "--set gamma=nan: expected a number"},
+        {{"--set", "gamma=1,5"}, "--set gamma=1,5: expected a number"},
+        {{"--set", "use_hidden_obj=maybe"}, "--set use_hidden_obj=maybe: expected true, false, 1, 0, on or off"},
+        {{"--set", "use_hidden_obj=2"}, "--set use_hidden_obj=2: expected true, false, 1, 0, on or off"},
+        {{"--set", "bsampler=12"}, "--set bsampler=12: value 12 is outside 0..10"},
+        {{"--set", "bsampler=-1"}, "--set bsampler=-1: value -1 is outside 0..10"},
+        {{"--set", "gamma=10.5"}, "--set gamma=10.5: value 10.5 is outside 0..10"},
+        {{"--set", "Width=4294967296"}, "--set Width=4294967296: value 4294967296 is outside 0..2048"},
+        {{"--set", "Width=100", "--set", "bsampler=12"}, "--set bsampler=12: value 12 is outside 0..10"},
+        {{"--set=bsampler=11"}, "--set bsampler=11: value 11 is outside 0..10"},
+    };
+    for (const UsageCase& usage : cases) {
+        TempFolder folder;
+        std::vector<std::string> arguments = {"export", FixtureScene("quad_and_camera.scene.json"), "-o", folder / "out.xml"};
+        arguments.insert(arguments.end(), usage.arguments.begin(), usage.arguments.end());
+        SCOPED_TRACE(::testing::PrintToString(usage.arguments));
+        ExpectUsageError(RunOstrake(arguments, {folder.Path()}), usage.message, folder);
+    }
+}
+
+TEST(app_cli_help, EveryWayToAskGivesTheSameCompleteHelp) {
+    const std::vector<std::vector<std::string>> ways = {
+        {"--help"}, {"-h"}, {"help"}, {"help", "export"}, {"export", "--help"}, {"settings", "--help"},
+    };
+    const OstrakeRun first = RunOstrake(ways.front());
+    for (const char* part : {"export [SCENE]", "settings", "-o FILE", "--set NAME=VALUE", "--anim", "--plugin PATH",
+                             "OSTRAKE_PLUGIN", "listed by: ostrake settings", "Exit status"}) {
+        EXPECT_NE(first.out.find(part), std::string::npos) << "the help lacks " << part << ":\n" << first.out;
+    }
+    for (const std::vector<std::string>& way : ways) {
+        SCOPED_TRACE(::testing::PrintToString(way));
+        const OstrakeRun run = RunOstrake(way);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.out, first.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace ostrake::testing

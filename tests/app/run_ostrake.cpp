@@ -1,0 +1,115 @@
+#include "run_ostrake.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace ostrake::testing {
+namespace {
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "OSTRAKE_", 8) != 0) variables.emplace_back(*entry);
+    }
+    variables.insert(variables.end(), added.begin(), added.end());
+    return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+void Check(int result, const char* what) {
+    if (result != 0) throw std::runtime_error(std::string(what) + ": " + std::strerror(result < 0 ? errno : result));
+}
+
+// Reads both streams until each reports its end (a pipe's EOF, a terminal's EIO once the child
+// has closed it).
+void ReadAll(int outFd, int errFd, std::string& out, std::string& err) {
+    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* targets[2] = {&out, &err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("poll failed");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[4096];
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                targets[i]->append(buffer, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+OstrakeRun RunOstrake(const std::vector<std::string>& arguments, const RunOptions& options) {
+    int outPipe[2], errPair[2];
+    Check(pipe2(outPipe, O_CLOEXEC), "pipe");
+    if (options.stderrIsTerminal) {
+        Check(openpty(&errPair[0], &errPair[1], nullptr, nullptr, nullptr), "openpty");
+        fcntl(errPair[0], F_SETFD, FD_CLOEXEC);
+        fcntl(errPair[1], F_SETFD, FD_CLOEXEC);
+    } else {
+        Check(pipe2(errPair, O_CLOEXEC), "pipe");
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPair[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (!options.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
+
+    const std::string program = options.program.empty() ? std::string(OSTRAKE_CLI_PATH) : options.program;
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> envp = ChildEnvironment(options.environment);
+    std::vector<char*> argvPointers = Pointers(argv), envpPointers = Pointers(envp);
+
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPair[1]);
+    Check(spawned, "posix_spawn");
+
+    OstrakeRun run;
+    ReadAll(outPipe[0], errPair[0], run.out, run.err);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string FixtureScene(const std::string& name) { return std::string(OSTRAKE_APP_SCENES) + "/" + name; }
+
+std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace ostrake::testing

@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+// Runs the built `ostrake` command as a separate program and captures what it says.
+namespace ostrake::testing {
+
+struct OstrakeRun {
+    int exitStatus = -1;  // -1 when the program did not exit normally
+    std::string out;      // standard output
+    std::string err;      // standard error
+};
+
+struct RunOptions {
+    RunOptions(std::filesystem::path folder = {}, std::vector<std::string> variables = {})
+        : workingFolder(std::move(folder)), environment(std::move(variables)) {}
+    RunOptions& OnTerminal() { stderrIsTerminal = true; return *this; }
+    RunOptions& Program(std::string path) { program = std::move(path); return *this; }
+
+    std::filesystem::path workingFolder;   // empty: this program's
+    std::vector<std::string> environment;  // "NAME=VALUE" added to this program's environment
+    bool stderrIsTerminal = false;         // standard error on a pseudo-terminal
+    std::string program;                   // empty: the built ostrake
+};
+
+// Runs `ostrake` with the arguments (no shell involved). The program's own OSTRAKE_*
+// variables are left out of the child's environment, so only `options.environment` sets them.
+OstrakeRun RunOstrake(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
+// A scene of tests/app/scenes.
+std::string FixtureScene(const std::string& name);
+// The names of the entries of a folder.
+std::set<std::string> FolderEntries(const std::filesystem::path& folder);
+
+}  // namespace ostrake::testing
