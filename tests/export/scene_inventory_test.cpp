@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/names.h"
 #include "export/scene_inventory.h"
 #include "settings/export_settings.h"
 #include "support/plugin_test.h"
@@ -10,11 +11,6 @@ namespace {
 using XSI::host::ObjectId;
 using XSI::host::SceneBuilder;
 
-std::vector<std::string> Names(const XSI::CRefArray& items) {
-    std::vector<std::string> names;
-    for (const XSI::CRef& ref : items) names.push_back(XSI::SIObject(ref).GetName().Str());
-    return names;
-}
 
 class SceneInventoryTest : public PluginTest {
 protected:

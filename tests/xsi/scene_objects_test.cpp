@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/names.h"
 #include "scene_builder.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"
@@ -9,12 +10,8 @@ namespace {
 
 using XSI::host::ObjectId;
 using XSI::host::SceneBuilder;
+using ostrake::testing::Names;
 
-std::vector<std::string> Names(const XSI::CRefArray& items) {
-    std::vector<std::string> names;
-    for (const XSI::CRef& ref : items) names.push_back(XSI::SIObject(ref).GetName().Str());
-    return names;
-}
 
 TEST(SceneObjectsTest, FindChildrenWalksDepthFirstInTheHostsOrder) {
     SceneBuilder scene;
