@@ -5,6 +5,7 @@
 #include "export/sampler_filter.h"
 #include "export/scene_text.h"
 #include "export/shader_id.h"
+#include "export/transforms.h"
 #include "plugin/messages.h"
 #include "plugin/run_state.h"
 #include "xsi_camera.h"
@@ -30,23 +31,19 @@ XSI::Camera CameraOf(const XSI::X3DObject& item) {
     return XSI::Camera();
 }
 
-XSI::MATH::CTransformation Global(const XSI::X3DObject& object) {
-    return object.GetKinematics().GetGlobal().GetTransform(State().exportTime);
-}
-
 // Where the camera looks: the item's second child (a rig's interest) when it has one other
 // than the camera itself; otherwise one unit ahead along the camera's own local -Z axis.
-CVector3 TargetOf(const XSI::X3DObject& item, const XSI::Camera& camera, const CVector3& origin) {
+CVector3 TargetOf(const XSI::X3DObject& item, const XSI::Camera& camera, const XSI::MATH::CTransformation& global) {
     const XSI::CRef interest = item.GetChildren().GetItem(1);
-    if (interest.IsValid() && interest != camera.GetRef()) return Global(XSI::X3DObject(interest)).GetTranslation();
+    if (interest.IsValid() && interest != camera.GetRef()) {
+        return GlobalTransformation(XSI::X3DObject(interest)).GetTranslation();
+    }
+    const CVector3 origin = global.GetTranslation();
     CVector3 ahead;
-    ahead.MulByTransformation(CVector3(0, 0, -1), Global(camera));
-    CVector3 axis(ahead.GetX() - origin.GetX(), ahead.GetY() - origin.GetY(), ahead.GetZ() - origin.GetZ());
-    const double length = axis.GetLength();
+    ahead.MulByTransformation(CVector3(0, 0, -1), global).SubInPlace(origin);
     // A camera flattened along its z axis keeps the world's -Z.
-    if (length == 0.0) axis.Set(0, 0, -1);
-    else axis.Set(axis.GetX() / length, axis.GetY() / length, axis.GetZ() / length);
-    return CVector3(origin.GetX() + axis.GetX(), origin.GetY() + axis.GetY(), origin.GetZ() + axis.GetZ());
+    if (!ahead.NormalizeInPlace().Succeeded()) ahead.Set(0, 0, -1);
+    return ahead.AddInPlace(origin);
 }
 
 // Lens shaders are only reported; depth of field and the like do not reach the file.
@@ -78,8 +75,9 @@ std::string ExportCamera(const XSI::X3DObject& item) {
         Log("Camera rig [ " + item.GetName().Str() + " ] has no camera; it is skipped", XSI::siWarningMsg);
         return {};
     }
-    const CVector3 origin = Global(camera).GetTranslation();
-    const CVector3 target = TargetOf(item, camera, origin);
+    const XSI::MATH::CTransformation global = GlobalTransformation(camera);
+    const CVector3 origin = global.GetTranslation();
+    const CVector3 target = TargetOf(item, camera, global);
     LogLensShaders(camera);
     const float fov = FieldOfView(camera);
     const bool perspective = static_cast<int>(camera.GetParameterValue("proj", State().exportTime)) == 1;

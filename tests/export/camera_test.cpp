@@ -109,6 +109,7 @@ TEST_F(CameraTest, CameraWithoutInterestLooksAlongItsLocalMinusZ) {
         {"quarter turn about y", {0, 0, 0}, {1, 1, 1}, {0, 90, 0}, {1, 2, 3}, "1, 2, 3", "0, 2, 3"},
         {"scaled", {0, 0, 0}, {3, 3, 5}, {0, 0, 0}, {0, 0, 0}, "0, 0, 0", "0, 0, -1"},
         {"under a turned parent", {90, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 4}, "0, -4, 0", "0, -3, 0"},
+        {"flattened along z", {0, 0, 0}, {1, 1, 0}, {0, 90, 0}, {0, 0, 0}, "0, 0, 0", "0, 0, -1"},
     };
     for (const TargetCase& c : cases) {
         SceneBuilder scene;
@@ -123,6 +124,8 @@ TEST_F(CameraTest, CameraWithoutInterestLooksAlongItsLocalMinusZ) {
     }
 }
 
+// A rig looks at its interest, or along its camera's -Z without one; a rig without a camera
+// writes nothing.
 TEST_F(CameraTest, RigTargetIsItsInterestAndRigWithoutCameraIsSkipped) {
     SceneBuilder scene;
     ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
@@ -133,12 +136,18 @@ TEST_F(CameraTest, RigTargetIsItsInterestAndRigWithoutCameraIsSkipped) {
     scene.SetSRT(interest, {1, 1, 1}, {0, 0, 0}, {1, 0, 0});
     ObjectId empty = scene.AddObject(scene.Root(), "Empty_Rig", "CameraRoot");
     scene.AddObject(empty, "Empty_Rig_Interest", "CameraInterest");
+    ObjectId lone = scene.AddObject(scene.Root(), "Lone_Rig", "CameraRoot");
+    ObjectId loneCamera = scene.AddObject(lone, "Lone_Camera", "camera");
+    scene.SetSRT(loneCamera, {1, 1, 1}, {0, 0, 0}, {3, 0, 0});
     scene.Activate();
     BuildSceneInventory();
-    ASSERT_EQ(Inventory().cameras.GetCount(), 2);
+    ASSERT_EQ(Inventory().cameras.GetCount(), 3);
     const std::string section = ExportCamera(XSI::X3DObject(Inventory().cameras[0]));
     EXPECT_EQ(Origin(section), "0, 2, 15");
     EXPECT_EQ(Target(section), "1, 0, 5");
+    const std::string loneSection = ExportCamera(XSI::X3DObject(Inventory().cameras[2]));
+    EXPECT_EQ(Origin(loneSection), "3, 0, 0");
+    EXPECT_EQ(Target(loneSection), "3, 0, -1");
     XSI::host::ClearLog();
     EXPECT_EQ(ExportCamera(XSI::X3DObject(Inventory().cameras[1])), "");
     EXPECT_EQ(Messages(), std::vector<std::string>{"Camera rig [ Empty_Rig ] has no camera; it is skipped"});
