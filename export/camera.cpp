@@ -16,7 +16,8 @@ namespace {
 
 using XSI::MATH::CVector3;
 
-constexpr double kPi = 3.14159265;  // the value the field-of-view conversion has always used
+// Pi to eight places, as the field-of-view conversion has always taken it.
+constexpr double kPi = 3.14159265;
 constexpr const char* kIndent = "\t";
 constexpr const char* kFilmIndent = "\t\t";
 constexpr const char* kLookAtIndent = "\t  ";

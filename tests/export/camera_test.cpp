@@ -10,7 +10,6 @@
 #include "settings/export_settings.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
-#include "xsi_customproperty.h"
 
 namespace ostrake::testing {
 namespace {
