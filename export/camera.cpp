@@ -1,10 +1,115 @@
 #include "export/camera.h"
 
-namespace ostrake {
+#include <cmath>
 
-// Contributes no text yet; the writer arrives with its own change.
-std::string ExportCamera(const XSI::X3DObject& /*camera*/) {
-    return {};
+#include "export/sampler_filter.h"
+#include "export/scene_text.h"
+#include "export/shader_id.h"
+#include "export/transforms.h"
+#include "plugin/messages.h"
+#include "plugin/run_state.h"
+#include "xsi_camera.h"
+#include "xsi_shader.h"
+
+namespace ostrake {
+namespace {
+
+using XSI::MATH::CVector3;
+
+// Pi to eight places, as the field-of-view conversion has always taken it.
+constexpr double kPi = 3.14159265;
+constexpr const char* kIndent = "\t";
+constexpr const char* kFilmIndent = "\t\t";
+constexpr const char* kLookAtIndent = "\t  ";
+
+// The camera object of an inventory item: the item itself, or the first camera of a rig.
+XSI::Camera CameraOf(const XSI::X3DObject& item) {
+    if (item.GetType() == "camera") return XSI::Camera(item.GetRef());
+    for (const XSI::CRef& child : item.GetChildren()) {
+        XSI::Camera camera(child);
+        if (camera.IsValid()) return camera;
+    }
+    return XSI::Camera();
+}
+
+// Where the camera looks: the item's second child (a rig's interest) when it has one other
+// than the camera itself; otherwise one unit ahead along the camera's own local -Z axis.
+CVector3 TargetOf(const XSI::X3DObject& item, const XSI::Camera& camera, const XSI::MATH::CTransformation& global) {
+    const XSI::CRef interest = item.GetChildren().GetItem(1);
+    if (interest.IsValid() && interest != camera.GetRef()) {
+        return GlobalTransformation(XSI::X3DObject(interest)).GetTranslation();
+    }
+    const CVector3 origin = global.GetTranslation();
+    CVector3 ahead;
+    ahead.MulByTransformation(CVector3(0, 0, -1), global).SubInPlace(origin);
+    // A camera flattened along its z axis keeps the world's -Z.
+    if (!ahead.NormalizeInPlace().Succeeded()) ahead.Set(0, 0, -1);
+    return ahead.AddInPlace(origin);
+}
+
+// Lens shaders are only reported; depth of field and the like do not reach the file.
+void LogLensShaders(const XSI::Camera& camera) {
+    for (const XSI::CRef& shader : camera.GetShaders()) {
+        LogDebug(" Lens shader in use: " + ShaderId(XSI::Shader(shader)).Str());
+    }
+}
+
+// The vertical field of view in degrees. With "fovtype" 1 the host's "fov" is horizontal and
+// is turned into the vertical angle with the camera's "aspect".
+float FieldOfView(const XSI::Camera& camera) {
+    const double time = State().exportTime;
+    const float fov = camera.GetParameterValue("fov", time);
+    if (static_cast<int>(camera.GetParameterValue("fovtype", time)) != 1) return fov;
+    const float aspect = camera.GetParameterValue("aspect", time);
+    const double halfTangent = std::tan(fov * 0.5 * kPi / 180);
+    const double half = std::atan(halfTangent * (1.0 / aspect));
+    return static_cast<float>((half + half) * 180 / kPi);
+}
+
+std::string PointText(const CVector3& point) { return text::Point(point.GetX(), point.GetY(), point.GetZ()); }
+
+}  // namespace
+
+std::string ExportCamera(const XSI::X3DObject& item) {
+    const XSI::Camera camera = CameraOf(item);
+    if (!camera.IsValid()) {
+        Log("Camera rig [ " + item.GetName().Str() + " ] has no camera; it is skipped", XSI::siWarningMsg);
+        return {};
+    }
+    const XSI::MATH::CTransformation global = GlobalTransformation(camera);
+    const CVector3 origin = global.GetTranslation();
+    const CVector3 target = TargetOf(item, camera, global);
+    LogLensShaders(camera);
+    const float fov = FieldOfView(camera);
+    const bool perspective = static_cast<int>(camera.GetParameterValue("proj", State().exportTime)) == 1;
+    const std::string sampler = ExportSampler();
+    const std::string filter = ExportReconstructionFilter();
+    if (!perspective) return {};
+
+    const ExportSettings& settings = Settings();
+    std::string out = "\n";
+    text::Element(out, "", "sensor").Attr("type", "perspective").Attr("id", "Camera01").Open();
+    text::Element(out, kIndent, "float").Attr("name", "fov").Attr("value", fov).Empty();
+    text::Element(out, kIndent, "string").Attr("name", "fovAxis").Attr("value", "y").Empty();
+    text::Element(out, kIndent, "float").Attr("name", "nearClip").Attr("value", "0.1").Empty();
+    text::Element(out, kIndent, "float").Attr("name", "farClip").Attr("value", "1000").Empty();
+    text::Element(out, kIndent, "transform").Attr("name", "toWorld").Open();
+    text::Element(out, kLookAtIndent, "lookAt").Attr("origin", PointText(origin)).Continue();
+    text::ContinuedAttr(out, kLookAtIndent, "target", PointText(target));
+    out += '\n';
+    text::ContinuedAttr(out, kLookAtIndent, "up", "0, 1, 0");
+    out += "/>\n";
+    text::EndTag(out, kIndent, "transform");
+    text::Element(out, kIndent, "film").Attr("type", "hdrfilm").Attr("id", "film").Open();
+    text::Element(out, kFilmIndent, "integer").Attr("name", "width").Attr("value", settings.Width).Empty();
+    text::Element(out, kFilmIndent, "integer").Attr("name", "height").Attr("value", settings.Height).Empty();
+    text::Element(out, kFilmIndent, "string").Attr("name", "fileFormat").Attr("value", "openexr").Empty();
+    text::Element(out, kFilmIndent, "boolean").Attr("name", "banner").Attr("value", "false").Empty();
+    out += filter;
+    text::EndTag(out, kIndent, "film");
+    out += sampler;
+    text::EndTag(out, "", "sensor");
+    return out;
 }
 
 }  // namespace ostrake

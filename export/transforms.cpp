@@ -9,11 +9,11 @@ namespace {
 constexpr const char* kIndent = "\t\t";
 constexpr double kPi = 3.141592653589793;
 
+}  // namespace
+
 XSI::MATH::CTransformation GlobalTransformation(const XSI::X3DObject& object) {
     return object.GetKinematics().GetGlobal().GetTransform(State().exportTime);
 }
-
-}  // namespace
 
 std::string MatrixTransformText(const XSI::X3DObject& object) {
     const XSI::MATH::CMatrix4 matrix = GlobalTransformation(object).GetMatrix4();

@@ -117,6 +117,23 @@ bool NearlyEqual(const CMatrix4& a, const CMatrix4& b) {
 
 double CVector3::GetLength() const { return std::sqrt(x_ * x_ + y_ * y_ + z_ * z_); }
 
+CVector3& CVector3::AddInPlace(const CVector3& other) {
+    Set(x_ + other.x_, y_ + other.y_, z_ + other.z_);
+    return *this;
+}
+
+CVector3& CVector3::SubInPlace(const CVector3& other) {
+    Set(x_ - other.x_, y_ - other.y_, z_ - other.z_);
+    return *this;
+}
+
+CStatus CVector3::NormalizeInPlace() {
+    const double length = GetLength();
+    if (length == 0.0) return CStatus::Fail;
+    Set(x_ / length, y_ / length, z_ / length);
+    return CStatus::OK;
+}
+
 CVector3& CVector3::MulByTransformationInPlace(const CTransformation& transformation) {
     return MulByTransformation(*this, transformation);
 }

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstddef>
 
+#include "xsi_status.h"
+
 namespace XSI::MATH {
 
 class CTransformation;
@@ -19,6 +21,10 @@ public:
     void PutZ(double z) { z_ = z; }
     void Set(double x, double y, double z) { x_ = x; y_ = y; z_ = z; }
     double GetLength() const;
+    CVector3& AddInPlace(const CVector3& other);
+    CVector3& SubInPlace(const CVector3& other);
+    // Scales the vector to unit length; a zero vector fails and stays as it is.
+    CStatus NormalizeInPlace();
 
     // The point carried by a transformation (row vector times matrix, translation included).
     CVector3& MulByTransformationInPlace(const CTransformation& transformation);

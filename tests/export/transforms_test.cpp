@@ -47,6 +47,22 @@ TEST_F(TransformsTest, BothFormsOfTheGlobalTransformation) {
     }
 }
 
+// The child's own translation (1, 0, 0) is scaled by 2, turned about z to (0, 2, 0) and moved
+// by the parent's (10, 0, 0); scale and rotation are the parent's.
+TEST_F(TransformsTest, ChildUnderATurnedScaledParentGetsTheComposedTransformation) {
+    SceneBuilder scene;
+    ObjectId parent = scene.AddObject(scene.Root(), "parent", "null");
+    ObjectId child = scene.AddObject(parent, "child", "null");
+    scene.SetSRT(parent, {2, 2, 2}, {0, 0, 90}, {10, 0, 0});
+    scene.SetSRT(child, {1, 1, 1}, {0, 0, 0}, {1, 0, 0});
+    XSI::X3DObject handle(scene.Ref(child));
+    EXPECT_EQ(MatrixTransformText(handle), "\t\t<matrix value=\"0 -2 0 10 2 0 0 2 0 0 2 0 0 0 0 1\"/>\n");
+    EXPECT_EQ(TrsTransformText(handle),
+              "\t\t<scale x=\"2\" y=\"2\" z=\"2\"/>\n"
+              "\t\t<rotate x=\"0\" y=\"0\" z=\"1\" angle=\"90\"/>\n"
+              "\t\t<translate x=\"10\" y=\"2\" z=\"0\"/>\n");
+}
+
 TEST_F(TransformsTest, FrameExportsReadAtTheExportTime) {
     SceneBuilder scene;
     ObjectId object = scene.AddObject(scene.Root(), "object", "null");

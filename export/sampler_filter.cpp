@@ -1,0 +1,54 @@
+#include "export/sampler_filter.h"
+
+#include "export/integrator.h"
+#include "export/scene_text.h"
+#include "export/table_choice.h"
+
+namespace ostrake {
+namespace {
+
+constexpr const char* kIndent = "\t";
+constexpr const char* kPropertyIndent = "\t\t";
+
+void AppendInteger(std::string& out, const char* name, int value) {
+    text::Element(out, kPropertyIndent, "integer").Attr("name", name).Attr("value", value).Empty();
+}
+
+const SamplerEntry& ChosenSampler() {
+    const SamplerEntry& chosen = ChosenEntry(kSamplers, "bsampler", Settings().bsampler);
+    const IntegratorEntry* integrator = IntegratorNeedingIndependentSampler();
+    const SamplerEntry& independent = kSamplers[0];
+    if (!integrator || &chosen == &independent) return chosen;
+    Log(std::string("Integrator \"") + integrator->type + "\" needs the independent sampler; the sampler is written as \"" +
+            independent.type + "\" in place of \"" + chosen.type + "\"",
+        XSI::siWarningMsg);
+    return independent;
+}
+
+}  // namespace
+
+std::string ExportSampler() {
+    const ExportSettings& settings = Settings();
+    const SamplerEntry& sampler = ChosenSampler();
+    std::string out;
+    text::Element(out, kIndent, "sampler").Attr("type", sampler.type).Open();
+    switch (sampler.property) {
+        case SamplerProperty::Dimension: AppendInteger(out, "dimension", settings.edimension); break;
+        case SamplerProperty::Scramble: AppendInteger(out, "scramble", 1); break;
+        case SamplerProperty::None: break;
+    }
+    AppendInteger(out, "sampleCount", settings.pixelsamples);
+    text::EndTag(out, kIndent, "sampler");
+    return out;
+}
+
+std::string ExportReconstructionFilter() {
+    const FilterEntry& filter = ChosenEntry(kFilters, "bfilter", Settings().bfilter);
+    std::string out;
+    text::Element(out, kIndent, "rfilter").Attr("type", filter.type).Open();
+    if (filter.writesLobes) AppendInteger(out, "lobes", 2);
+    text::EndTag(out, kIndent, "rfilter");
+    return out;
+}
+
+}  // namespace ostrake

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "export/camera.h"
+#include "export/integrator.h"
+#include "export/scene_inventory.h"
+#include "plugin/run_state.h"
+#include "settings/export_settings.h"
+#include "support/plugin_test.h"
+#include "xsi_application.h"
+
+namespace ostrake::testing {
+namespace {
+
+using XSI::host::ObjectId;
+using XSI::host::SceneBuilder;
+
+// The value of an attribute on the first line of `text` that holds `lineStart`.
+std::string AttributeOf(const std::string& text, const std::string& lineStart, const std::string& attribute) {
+    const size_t line = text.find(lineStart);
+    if (line == std::string::npos) return "<no line " + lineStart + ">";
+    const size_t end = text.find('\n', line);
+    const std::string key = attribute + "=\"";
+    const size_t at = text.find(key, line);
+    if (at == std::string::npos || at > end) return "<no attribute " + attribute + ">";
+    const size_t begin = at + key.size();
+    return text.substr(begin, text.find('"', begin) - begin);
+}
+
+std::string Origin(const std::string& text) { return AttributeOf(text, "<lookAt", "origin"); }
+std::string Target(const std::string& text) { return AttributeOf(text, "target=", "target"); }
+std::string Fov(const std::string& text) { return AttributeOf(text, "<float name=\"fov\"", "value"); }
+
+int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+class CameraTest : public PluginTest {
+protected:
+    // The sensor text of the first camera item of the active scene's inventory.
+    std::string FirstCameraSection() {
+        BuildSceneInventory();
+        EXPECT_GT(Inventory().cameras.GetCount(), 0);
+        return ExportCamera(XSI::X3DObject(Inventory().cameras[0]));
+    }
+};
+
+TEST_F(CameraTest, DefaultSettingsSensorAndIntegratorMatchGolden) {
+    BuildMinimalScene();
+    EXPECT_TRUE(MatchesGolden(FirstCameraSection(), "sensor-default/sensor.xml"));
+    EXPECT_TRUE(MatchesGolden(ExportIntegrator(), "sensor-default/integrator.xml"));
+    EXPECT_TRUE(Messages(XSI::siWarningMsg).empty());
+}
+
+struct FovCase {
+    int fovtype;
+    double fov, aspect;
+    double expected;
+    const char* exactText;  // the host's text form where it is exact
+};
+
+TEST_F(CameraTest, FieldOfViewIsVerticalWrittenWithItsAxis) {
+    const FovCase cases[] = {
+        {0, 53.638, 4.0 / 3.0, 53.638, "53.638"},
+        {2, 40, 2, 40, "40"},
+        {1, 90, 2, 53.1301, nullptr},
+        {1, 53.638, 4.0 / 3.0, 41.5299, nullptr},
+    };
+    for (const FovCase& c : cases) {
+        SceneBuilder scene;
+        ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
+        ObjectId camera = scene.AddObject(rig, "Camera", "camera");
+        scene.AddObject(rig, "Camera_Interest", "CameraInterest");
+        scene.SetParameter(camera, "fovtype", c.fovtype);
+        scene.SetParameter(camera, "fov", c.fov);
+        scene.SetParameter(camera, "aspect", c.aspect);
+        scene.Activate();
+        const std::string section = FirstCameraSection();
+        const std::string label = "fovtype " + std::to_string(c.fovtype) + " fov " + std::to_string(c.fov);
+        if (c.exactText) {
+            EXPECT_EQ(Fov(section), c.exactText) << label;
+        }
+        EXPECT_NEAR(std::strtod(Fov(section).c_str(), nullptr), c.expected, 1e-3) << label;
+        EXPECT_NE(section.find("\t<float name=\"fov\" value=\"" + Fov(section) +
+                               "\"/>\n\t<string name=\"fovAxis\" value=\"y\"/>\n\t<float name=\"nearClip\""),
+                  std::string::npos)
+            << section;
+        EXPECT_EQ(section.find("focalLength"), std::string::npos);
+    }
+}
+
+struct TargetCase {
+    const char* label;
+    XSI::host::Vec3 parentRotation, scaling, rotation, translation;
+    const char* origin;
+    const char* target;
+};
+
+// Without an interest the camera looks one unit ahead along its own local -Z axis, whatever
+// its scale.
+TEST_F(CameraTest, CameraWithoutInterestLooksAlongItsLocalMinusZ) {
+    const TargetCase cases[] = {
+        {"unturned", {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 2, 3}, "1, 2, 3", "1, 2, 2"},
+        {"quarter turn about y", {0, 0, 0}, {1, 1, 1}, {0, 90, 0}, {1, 2, 3}, "1, 2, 3", "0, 2, 3"},
+        {"scaled", {0, 0, 0}, {3, 3, 5}, {0, 0, 0}, {0, 0, 0}, "0, 0, 0", "0, 0, -1"},
+        {"under a turned parent", {90, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 4}, "0, -4, 0", "0, -3, 0"},
+        {"flattened along z", {0, 0, 0}, {1, 1, 0}, {0, 90, 0}, {0, 0, 0}, "0, 0, 0", "0, 0, -1"},
+    };
+    for (const TargetCase& c : cases) {
+        SceneBuilder scene;
+        ObjectId parent = scene.AddObject(scene.Root(), "parent", "null");
+        scene.SetSRT(parent, {1, 1, 1}, c.parentRotation, {0, 0, 0});
+        ObjectId camera = scene.AddObject(parent, "free", "camera");
+        scene.SetSRT(camera, c.scaling, c.rotation, c.translation);
+        scene.Activate();
+        const std::string section = FirstCameraSection();
+        EXPECT_EQ(Origin(section), c.origin) << c.label;
+        EXPECT_EQ(Target(section), c.target) << c.label;
+    }
+}
+
+// A rig looks at its interest, or along its camera's -Z without one; a rig without a camera
+// writes nothing.
+TEST_F(CameraTest, RigTargetIsItsInterestAndRigWithoutCameraIsSkipped) {
+    SceneBuilder scene;
+    ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
+    ObjectId camera = scene.AddObject(rig, "Camera", "camera");
+    ObjectId interest = scene.AddObject(rig, "Camera_Interest", "CameraInterest");
+    scene.SetSRT(rig, {1, 1, 1}, {0, 0, 0}, {0, 0, 5});
+    scene.SetSRT(camera, {1, 1, 1}, {0, 0, 0}, {0, 2, 10});
+    scene.SetSRT(interest, {1, 1, 1}, {0, 0, 0}, {1, 0, 0});
+    ObjectId empty = scene.AddObject(scene.Root(), "Empty_Rig", "CameraRoot");
+    scene.AddObject(empty, "Empty_Rig_Interest", "CameraInterest");
+    ObjectId lone = scene.AddObject(scene.Root(), "Lone_Rig", "CameraRoot");
+    ObjectId loneCamera = scene.AddObject(lone, "Lone_Camera", "camera");
+    scene.SetSRT(loneCamera, {1, 1, 1}, {0, 0, 0}, {3, 0, 0});
+    scene.Activate();
+    BuildSceneInventory();
+    ASSERT_EQ(Inventory().cameras.GetCount(), 3);
+    const std::string section = ExportCamera(XSI::X3DObject(Inventory().cameras[0]));
+    EXPECT_EQ(Origin(section), "0, 2, 15");
+    EXPECT_EQ(Target(section), "1, 0, 5");
+    const std::string loneSection = ExportCamera(XSI::X3DObject(Inventory().cameras[2]));
+    EXPECT_EQ(Origin(loneSection), "3, 0, 0");
+    EXPECT_EQ(Target(loneSection), "3, 0, -1");
+    XSI::host::ClearLog();
+    EXPECT_EQ(ExportCamera(XSI::X3DObject(Inventory().cameras[1])), "");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Camera rig [ Empty_Rig ] has no camera; it is skipped"});
+    EXPECT_TRUE(Logged("Camera rig [ Empty_Rig ] has no camera; it is skipped", XSI::siWarningMsg));
+}
+
+TEST_F(CameraTest, FilmSizeFollowsTheImageSettingsOnly) {
+    BuildMinimalScene();
+    Settings().Width = 1920;
+    Settings().Height = 1080;
+    const std::string section = FirstCameraSection();
+    EXPECT_NE(section.find("\t\t<integer name=\"width\" value=\"1920\"/>\n"
+                           "\t\t<integer name=\"height\" value=\"1080\"/>\n"),
+              std::string::npos)
+        << section;
+}
+
+class CameraExportTest : public PluginTest {
+protected:
+    // A mesh and two free cameras, each with a lens shader; the second may be orthographic.
+    void BuildTwoCameras(int lastProjection) {
+        SceneBuilder scene;
+        scene.AddObject(scene.Root(), "quad", "polymsh");
+        ObjectId first = scene.AddObject(scene.Root(), "first", "camera");
+        scene.SetSRT(first, {1, 1, 1}, {0, 0, 0}, {1, 0, 0});
+        scene.AddShader(first, "Depth", "Softimage.depth_of_field.1.0");
+        ObjectId last = scene.AddObject(scene.Root(), "last", "camera");
+        scene.SetSRT(last, {1, 1, 1}, {0, 0, 0}, {2, 0, 0});
+        scene.AddShader(last, "Odd", "NoDotInThisProgID");
+        scene.SetParameter(last, "proj", lastProjection);
+        scene.Activate();
+        AddSettingsProperty();
+        Set("loglevel", true);
+    }
+};
+
+TEST_F(CameraExportTest, OnlyTheLastCamerasSensorIsWrittenButBothAreEvaluated) {
+    BuildTwoCameras(1);
+    Press("export_vel");
+    const std::string written = ReadFile(temp_ / "scene.xml");
+    EXPECT_EQ(Count(written, "<sensor "), 1);
+    EXPECT_EQ(Origin(written), "2, 0, 0");
+    // Lens shaders are reported by their identifier; a ProgID without "." has an empty one.
+    EXPECT_TRUE(Logged(" Lens shader in use: depth_of_field", XSI::siInfoMsg));
+    EXPECT_TRUE(Logged(" Lens shader in use: ", XSI::siInfoMsg));
+}
+
+TEST_F(CameraExportTest, OrthographicLastCameraLeavesNoSensor) {
+    BuildTwoCameras(0);
+    Press("export_vel");
+    const std::string written = ReadFile(temp_ / "scene.xml");
+    EXPECT_EQ(Count(written, "<sensor"), 0) << written;
+    EXPECT_TRUE(Logged(" Lens shader in use: ", XSI::siInfoMsg));
+}
+
+TEST_F(CameraExportTest, LensShadersAreReportedOnlyInDebugMode) {
+    BuildTwoCameras(1);
+    Set("loglevel", false);
+    Press("export_vel");
+    EXPECT_FALSE(Logged(" Lens shader in use: depth_of_field"));
+}
+
+// Each frame file of an animation export sees the camera and its interest where they are at
+// that frame.
+TEST_F(CameraExportTest, AnimatedCameraFollowsTheFramesOfAnAnimationExport) {
+    SceneBuilder scene;
+    scene.AddObject(scene.Root(), "quad", "polymsh");
+    ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
+    ObjectId camera = scene.AddObject(rig, "Camera", "camera");
+    ObjectId interest = scene.AddObject(rig, "Camera_Interest", "CameraInterest");
+    XSI::host::LocalTransform cameraMotion;
+    cameraMotion.translation[0].keys = {{1, 0}, {3, 4}};
+    cameraMotion.translation[1] = 2;
+    cameraMotion.translation[2] = 10;
+    scene.SetTransform(camera, cameraMotion);
+    XSI::host::LocalTransform interestMotion;
+    interestMotion.translation[1].keys = {{1, 0}, {3, 1}};
+    scene.SetTransform(interest, interestMotion);
+    scene.SetPlayControl(1, 4, 1);
+    scene.Activate();
+    AddSettingsProperty();
+    Press("export_ani");
+    const struct {
+        const char* file;
+        const char* origin;
+        const char* target;
+    } frames[] = {
+        {"scene_1.xml", "0, 2, 10", "0, 0, 0"},
+        {"scene_2.xml", "2, 2, 10", "0, 0.5, 0"},
+        {"scene_3.xml", "4, 2, 10", "0, 1, 0"},
+    };
+    for (const auto& frame : frames) {
+        const std::string written = ReadFile(temp_ / frame.file);
+        EXPECT_EQ(Origin(written), frame.origin) << frame.file;
+        EXPECT_EQ(Target(written), frame.target) << frame.file;
+    }
+}
+
+}  // namespace
+}  // namespace ostrake::testing
