@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "export/scene_text.h"
-#include "plugin/messages.h"
 #include "plugin/run_state.h"
 
 namespace ostrake {
@@ -20,8 +19,7 @@ bool SceneFileExists(const std::string& path) {
 std::string WriteEnvironmentEmitter(const LightReading& reading) {
     const std::string image = ParameterAt(reading.shader, "env_file").GetAsText().Str();
     if (!SceneFileExists(image)) {
-        Log("Environment image not found: " + image + " (light " + reading.light.GetName().Str() + ")",
-            XSI::siWarningMsg);
+        WarnAboutLight(reading.light, "environment image not found: " + image);
     }
     std::string out = "\n";
     text::Element(out, "", "emitter").Attr("type", "envmap").Attr("id", "light_env").Open();

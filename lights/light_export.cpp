@@ -60,8 +60,7 @@ std::string ExportLights() {
     for (const XSI::Light& light : lights) {
         const XSI::CRefArray shaders = light.GetShaders();
         if (shaders.GetCount() == 0) {
-            Log("Light " + light.GetName().Str() + " has no light shader; nothing is written for it",
-                XSI::siWarningMsg);
+            WarnAboutLight(light, "no light shader, nothing is written for it");
             continue;
         }
         const LightReading reading = ReadLight(light, XSI::Shader(shaders[0]));
@@ -71,8 +70,7 @@ std::string ExportLights() {
         const LightKind kind = KindOf(reading);
         if (kind == LightKind::Environment || kind == LightKind::Sky) {
             if (environmentWritten) {
-                Log("Light " + light.GetName().Str() + " left out: the scene already has an environment emitter",
-                    XSI::siWarningMsg);
+                WarnAboutLight(light, "left out, the scene already has an environment emitter");
                 continue;
             }
             environmentWritten = true;

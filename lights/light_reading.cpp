@@ -1,5 +1,6 @@
 #include "lights/light_reading.h"
 
+#include "plugin/messages.h"
 #include "plugin/run_state.h"
 
 namespace ostrake {
@@ -29,6 +30,10 @@ float FloatParameter(const XSI::ProjectItem& item, const char* name) {
 
 float ScaledIntensity(float intensity, double factor) {
     return static_cast<float>(static_cast<double>(intensity) * factor);
+}
+
+void WarnAboutLight(const XSI::X3DObject& light, const std::string& what) {
+    Log("Light " + light.GetName().Str() + ": " + what, XSI::siWarningMsg);
 }
 
 XSI::MATH::CTransformation GlobalTransformAt(const XSI::X3DObject& object) {

@@ -29,6 +29,9 @@ float FloatParameter(const XSI::ProjectItem& item, const char* name);
 // An intensity times a factor, taken in double precision and kept in single precision.
 float ScaledIntensity(float intensity, double factor);
 
+// A warning about one light: "Light <name>: <what>".
+void WarnAboutLight(const XSI::X3DObject& light, const std::string& what);
+
 // An object's global transformation at the export time, and its origin carried through it.
 XSI::MATH::CTransformation GlobalTransformAt(const XSI::X3DObject& object);
 XSI::MATH::CVector3 WorldOrigin(const XSI::X3DObject& object);

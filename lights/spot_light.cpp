@@ -6,7 +6,6 @@
 #include "export/scene_inventory.h"
 #include "export/scene_text.h"
 #include "lights/emitter_lines.h"
-#include "plugin/messages.h"
 
 namespace ostrake {
 namespace {
@@ -17,9 +16,7 @@ float BeamWidth(const XSI::Light& light, float cone, float spread) {
     const float width = static_cast<float>(static_cast<double>(cone) - static_cast<double>(spread));
     const float kept = std::max(0.0f, std::min(width, cone));
     if (kept != width) {
-        Log("Spot light " + light.GetName().Str() + ": beamWidth " + text::Number(width) +
-                " kept within 0 and cutoffAngle " + text::Number(cone),
-            XSI::siWarningMsg);
+        WarnAboutLight(light, "beamWidth " + text::Number(width) + " kept within 0 and cutoffAngle " + text::Number(cone));
     }
     return kept;
 }

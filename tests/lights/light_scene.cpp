@@ -29,6 +29,19 @@ TestLight AddAreaLight(SceneBuilder& scene, const std::string& name, int geometr
     return made;
 }
 
+std::vector<std::string> Elements(const std::string& lights) {
+    std::vector<std::string> elements;
+    std::istringstream in(lights);
+    for (std::string line; std::getline(in, line);) {
+        for (const std::string element : {"emitter", "shape"}) {
+            const std::string start = "<" + element + " type=\"";
+            if (!line.starts_with(start)) continue;
+            elements.push_back(element + " " + line.substr(start.size(), line.find('"', start.size()) - start.size()));
+        }
+    }
+    return elements;
+}
+
 std::string LineWith(const std::string& text, const std::string& marker) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "scene_builder.h"
 
@@ -19,6 +20,10 @@ TestLight AddLight(XSI::host::SceneBuilder& scene, XSI::host::ObjectId parent, c
                    const char* progId = kSoftLight);
 // An area light of a geometry kind below the root.
 TestLight AddAreaLight(XSI::host::SceneBuilder& scene, const std::string& name, int geometry);
+
+// The top-level elements of a light section in order, as element and type: "emitter point",
+// "shape disk".
+std::vector<std::string> Elements(const std::string& lights);
 
 // The line of a text that contains `marker`, without its line feed; empty when none does.
 std::string LineWith(const std::string& text, const std::string& marker);
