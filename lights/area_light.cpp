@@ -2,6 +2,7 @@
 
 #include "export/scene_text.h"
 #include "export/transforms.h"
+#include "lights/emitter_lines.h"
 #include "lights/light_reading.h"
 #include "plugin/messages.h"
 
@@ -39,12 +40,7 @@ std::string FlatShapeText(const FlatShape& shape, const XSI::Light& light, float
 std::string SphereText(const XSI::MATH::CVector3& position, float radius, float intensity) {
     std::string out = "\n";
     text::Element(out, "", "shape").Attr("type", "sphere").Open();
-    text::Element(out, "\t    ", "point")
-        .Attr("name", "center")
-        .Attr("x", position.GetX())
-        .Attr("y", position.GetY())
-        .Attr("z", position.GetZ())
-        .Empty();
+    AppendPointElement(out, "\t    ", "center", position);
     text::Element(out, "\t    ", "float").Attr("name", "radius").Attr("value", radius).Empty();
     text::Element(out, "\t    ", "emitter").Attr("type", "area").Open();
     text::Element(out, "\t        ", "blackbody")

@@ -18,6 +18,15 @@ void AppendWeightAndIntensity(std::string& out, float intensity) {
         .Empty();
 }
 
+void AppendPointElement(std::string& out, const char* indent, const char* name, const XSI::MATH::CVector3& position) {
+    text::Element(out, indent, "point")
+        .Attr("name", name)
+        .Attr("x", position.GetX())
+        .Attr("y", position.GetY())
+        .Attr("z", position.GetZ())
+        .Empty();
+}
+
 std::string PointText(const XSI::MATH::CVector3& point) {
     return text::Point(point.GetX(), point.GetY(), point.GetZ());
 }

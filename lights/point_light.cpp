@@ -27,15 +27,9 @@ std::string WritePointOrAreaLight(const LightReading& reading) {
         Log("Not valid Node connect", XSI::siWarningMsg);
         return {};
     }
-    const XSI::MATH::CVector3& position = reading.position;
     std::string out = "\n";
     text::Element(out, "", "emitter").Attr("type", "point").Open();
-    text::Element(out, "\t", "point")
-        .Attr("name", "position")
-        .Attr("x", position.GetX())
-        .Attr("y", position.GetY())
-        .Attr("z", position.GetZ())
-        .Empty();
+    AppendPointElement(out, "\t", "position", reading.position);
     AppendWeightAndIntensity(out, reading.intensity);
     text::EndTag(out, "", "emitter");
     return out;

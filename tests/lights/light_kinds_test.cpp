@@ -14,10 +14,10 @@ using XSI::host::SceneBuilder;
 class LightKindsTest : public PluginTest {
 protected:
     // An environment light whose image exists beside the scene file.
-    void AddEnvironmentLight(SceneBuilder& scene, const std::string& name, int type = 0) {
+    void AddEnvironmentLight(SceneBuilder& scene, const std::string& name) {
         WriteFile(temp_.Path() / "sky.hdr", "");
         State().sceneFilePath = temp_ / "scene.xml";
-        scene.SetParameter(AddLight(scene, scene.Root(), name, type, kEnvironmentLight).shader, "env_file",
+        scene.SetParameter(AddLight(scene, scene.Root(), name, 0, kEnvironmentLight).shader, "env_file",
                            XSI::CString("sky.hdr"));
     }
 };
@@ -40,20 +40,21 @@ TEST_F(LightKindsTest, TheEnvironmentShaderWinsOverAnyType) {
 TEST_F(LightKindsTest, OneEnvironmentEmitterPerFileTheFirstInTheHostsOrder) {
     struct Case {
         const char* label;
-        int secondType;
-        const char* secondProgId;
+        bool firstIsSky, secondIsSky;
         std::vector<std::string> elements;
     };
     const Case cases[] = {
-        {"two environment lights", 0, kEnvironmentLight, {"emitter point", "emitter envmap", "emitter point"}},
-        {"environment, then sky", 1, kSoftLight, {"emitter point", "emitter envmap", "emitter point"}},
+        {"two environment lights", false, false, {"emitter point", "emitter envmap", "emitter point"}},
+        {"environment, then sky", false, true, {"emitter point", "emitter envmap", "emitter point"}},
+        {"sky, then environment", true, false, {"emitter point", "emitter sky", "emitter point"}},
     };
     for (const Case& c : cases) {
         SceneBuilder scene;
         AddLight(scene, scene.Root(), "Before", 0);
-        AddEnvironmentLight(scene, "First");
-        if (c.secondProgId == kEnvironmentLight) AddEnvironmentLight(scene, "Second");
-        else AddLight(scene, scene.Root(), "Second", c.secondType, c.secondProgId);
+        for (const auto& [name, sky] : {std::pair{"First", c.firstIsSky}, std::pair{"Second", c.secondIsSky}}) {
+            if (sky) AddLight(scene, scene.Root(), name, 1);
+            else AddEnvironmentLight(scene, name);
+        }
         AddLight(scene, scene.Root(), "After", 0);
         scene.Activate();
         XSI::host::ClearLog();
@@ -62,14 +63,6 @@ TEST_F(LightKindsTest, OneEnvironmentEmitterPerFileTheFirstInTheHostsOrder) {
                                    "Light Second: left out, the scene already has an environment emitter"})
             << c.label;
     }
-    // A sky first: the environment light after it is the one left out.
-    SceneBuilder scene;
-    AddLight(scene, scene.Root(), "Sky", 1);
-    AddEnvironmentLight(scene, "Env");
-    scene.Activate();
-    XSI::host::ClearLog();
-    EXPECT_EQ(Elements(ExportLights()), std::vector<std::string>{"emitter sky"});
-    EXPECT_EQ(Messages(4), std::vector<std::string>{"Light Env: left out, the scene already has an environment emitter"});
 }
 
 TEST_F(LightKindsTest, OnlyAPointLightNeedsTheSoftLightShader) {
