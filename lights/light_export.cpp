@@ -1,10 +1,83 @@
 #include "lights/light_export.h"
 
-namespace ostrake {
+#include <vector>
 
-// Contributes no text yet; the writer arrives with its own change.
-std::string ExportLights() {
+#include "export/scene_inventory.h"
+#include "lights/environment_light.h"
+#include "lights/environment_stack.h"
+#include "lights/light_reading.h"
+#include "lights/point_light.h"
+#include "lights/spot_light.h"
+#include "plugin/messages.h"
+#include "xsi_application.h"
+
+namespace ostrake {
+namespace {
+
+enum class LightKind { Environment, Spot, Sky, PointOrArea };
+
+// The environment light shader decides whatever the type; then the type, first match wins.
+LightKind KindOf(const LightReading& reading) {
+    if (reading.shaderId == "vel_environment_light") return LightKind::Environment;
+    const int type = static_cast<int>(ParameterAt(reading.light, "Type"));
+    if (type == 2) return LightKind::Spot;
+    if (type == 1) return LightKind::Sky;
+    return LightKind::PointOrArea;
+}
+
+std::string WriteLight(LightKind kind, const LightReading& reading) {
+    switch (kind) {
+        case LightKind::Environment: return WriteEnvironmentEmitter(reading);
+        case LightKind::Spot: return WriteSpotEmitter(reading);
+        case LightKind::Sky: return WriteSkyEmitter();
+        case LightKind::PointOrArea: return WritePointOrAreaLight(reading);
+    }
     return {};
+}
+
+std::vector<XSI::Light> ExportableLights() {
+    std::vector<XSI::Light> lights;
+    for (const XSI::CRef& ref : SceneRoot().FindChildren("", "light", XSI::CStringArray(), true)) {
+        XSI::Light light(ref);
+        if (IsExportable(light, "light")) lights.push_back(light);
+    }
+    return lights;
+}
+
+}  // namespace
+
+std::string ExportLights() {
+    SceneRoot() = XSI::Application().GetActiveSceneRoot();
+    const std::vector<XSI::Light> lights = ExportableLights();
+    if (lights.empty()) {
+        Log("Any Lights for exporter");
+        return {};
+    }
+
+    std::string section;
+    // The renderer refuses a second environment emitter ("envmap" or "sky"): the first is kept.
+    bool environmentWritten = false;
+    for (const XSI::Light& light : lights) {
+        const XSI::CRefArray shaders = light.GetShaders();
+        if (shaders.GetCount() == 0) {
+            WarnAboutLight(light, "no light shader, nothing is written for it");
+            continue;
+        }
+        const LightReading reading = ReadLight(light, XSI::Shader(shaders[0]));
+        LogDebug("Light shader used: " + reading.shaderId);
+        if (Settings().loglevel) LogDebug("XSI environment finded: " + FindEnvironmentImage());
+
+        const LightKind kind = KindOf(reading);
+        if (kind == LightKind::Environment || kind == LightKind::Sky) {
+            if (environmentWritten) {
+                WarnAboutLight(light, "left out, the scene already has an environment emitter");
+                continue;
+            }
+            environmentWritten = true;
+        }
+        section += WriteLight(kind, reading);
+    }
+    return section;
 }
 
 }  // namespace ostrake

@@ -1,0 +1,80 @@
+#include "lights/area_light.h"
+
+#include "export/scene_text.h"
+#include "export/transforms.h"
+#include "lights/emitter_lines.h"
+#include "lights/light_reading.h"
+#include "plugin/messages.h"
+
+namespace ostrake {
+namespace {
+
+constexpr double kTemperatureFactor = 6500.0;
+
+// The shapes that take their place and size from the light's transformation.
+struct FlatShape {
+    int kind;
+    const char* type;
+    const char* closingIndent;
+};
+
+constexpr FlatShape kFlatShapes[] = {
+    {1, "rectangle", ""},
+    {2, "disk", "\t"},
+};
+
+// The emitter takes its power as "radiance": the renderer ignores an "intensity" there.
+std::string FlatShapeText(const FlatShape& shape, const XSI::Light& light, float intensity) {
+    std::string out = "\n";
+    text::Element(out, "", "shape").Attr("type", shape.type).Open();
+    text::Element(out, "\t", "transform").Attr("name", "toWorld").Open();
+    out += TrsTransformText(light);
+    text::EndTag(out, "\t", "transform");
+    text::Element(out, "\t", "emitter").Attr("type", "area").Open();
+    text::Element(out, "\t    ", "spectrum").Attr("name", "radiance").Attr("value", intensity).Empty();
+    text::EndTag(out, "\t", "emitter");
+    text::EndTag(out, shape.closingIndent, "shape");
+    return out;
+}
+
+std::string SphereText(const XSI::MATH::CVector3& position, float radius, float intensity) {
+    std::string out = "\n";
+    text::Element(out, "", "shape").Attr("type", "sphere").Open();
+    AppendPointElement(out, "\t    ", "center", position);
+    text::Element(out, "\t    ", "float").Attr("name", "radius").Attr("value", radius).Empty();
+    text::Element(out, "\t    ", "emitter").Attr("type", "area").Open();
+    text::Element(out, "\t        ", "blackbody")
+        .Attr("name", "radiance")
+        .Attr("temperature", text::Number(ScaledIntensity(intensity, kTemperatureFactor)) + "K")
+        .Empty();
+    text::EndTag(out, "\t    ", "emitter");
+    text::EndTag(out, "", "shape");
+    return out;
+}
+
+std::string CylinderText(float radius) {
+    std::string out = "\n";
+    text::Element(out, "", "shape").Attr("type", "cylinder").Open();
+    text::Element(out, "\t", "float").Attr("name", "radius").Attr("value", radius).Empty();
+    text::Element(out, "\t", "bsdf").Attr("type", "twosided").Open();
+    text::Element(out, "\t  ", "bsdf").Attr("type", "diffuse").Empty();
+    text::EndTag(out, "\t", "bsdf");
+    text::EndTag(out, "", "shape");
+    return out;
+}
+
+}  // namespace
+
+std::string WriteAreaLight(const XSI::Light& light, const XSI::MATH::CVector3& position, float intensity) {
+    const int kind = static_cast<int>(ParameterAt(light, "LightAreaGeom"));
+    const float radius = FloatParameter(light, "LightAreaXformSX");
+    for (const FlatShape& shape : kFlatShapes) {
+        if (kind == shape.kind) return FlatShapeText(shape, light, intensity);
+    }
+    if (kind == 3) return SphereText(position, radius, intensity);
+    if (kind == 4) return CylinderText(radius);
+    Log("Not valid shape, use square or sphere", XSI::siWarningMsg);
+    return {};
+}
+
+}  // namespace ostrake

@@ -1,0 +1,45 @@
+#include "lights/environment_light.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "export/scene_text.h"
+#include "plugin/run_state.h"
+
+namespace ostrake {
+
+bool SceneFileExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::filesystem::path file(path);
+    if (file.is_relative()) file = std::filesystem::path(State().sceneFilePath).parent_path() / file;
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
+}
+
+std::string WriteEnvironmentEmitter(const LightReading& reading) {
+    const std::string image = ParameterAt(reading.shader, "env_file").GetAsText().Str();
+    if (!SceneFileExists(image)) {
+        WarnAboutLight(reading.light, "environment image not found: " + image);
+    }
+    std::string out = "\n";
+    text::Element(out, "", "emitter").Attr("type", "envmap").Attr("id", "light_env").Open();
+    text::Element(out, "\t", "string").Attr("name", "filename").Attr("value", image).Empty();
+    text::Element(out, "\t", "transform").Attr("name", "toWorld").Open();
+    text::Element(out, "\t", "rotate").Attr("y", "1").Attr("angle", "-180").Empty();
+    text::EndTag(out, "\t", "transform");
+    text::Element(out, "\t", "float").Attr("name", "scale").Attr("value", reading.intensity).Empty();
+    text::EndTag(out, "", "emitter");
+    return out;
+}
+
+std::string WriteSkyEmitter() {
+    std::string out = "\n";
+    text::Element(out, "", "emitter").Attr("type", "sky").Open();
+    text::Element(out, "\t", "transform").Attr("name", "toWorld").Open();
+    text::Element(out, "\t\t", "rotate").Attr("x", "1").Attr("angle", "90").Empty();
+    text::EndTag(out, "\t", "transform");
+    text::EndTag(out, "", "emitter");
+    return out;
+}
+
+}  // namespace ostrake

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "lights/light_reading.h"
+
+namespace ostrake {
+
+// The environment map emitter: the image named by the light shader's "env_file", scaled by
+// the intensity. An image that does not exist is still written, with a warning naming it.
+std::string WriteEnvironmentEmitter(const LightReading& reading);
+// The sky emitter; it carries neither intensity nor colour.
+std::string WriteSkyEmitter();
+
+// Whether a file that the scene names exists; a relative path is taken from the folder of
+// the scene file being written.
+bool SceneFileExists(const std::string& path);
+
+}  // namespace ostrake

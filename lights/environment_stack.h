@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace ostrake {
+
+// The last ".hdr" or ".exr" image among the image clips of the shaders on the active pass's
+// "Environment Shader Stack", or empty text. Each empty path logs " None file selected for
+// environment", each other image " Not valid IBL file: " and its path (warnings). It serves
+// a debug message only: the environment emitter takes its image from its own light shader.
+std::string FindEnvironmentImage();
+
+}  // namespace ostrake

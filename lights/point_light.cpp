@@ -1,0 +1,38 @@
+#include "lights/point_light.h"
+
+#include "export/scene_text.h"
+#include "lights/area_light.h"
+#include "lights/emitter_lines.h"
+#include "plugin/messages.h"
+#include "plugin/run_state.h"
+
+namespace ostrake {
+namespace {
+
+void LogColorValues(const XSI::Shader& shader) {
+    if (!Settings().loglevel) return;
+    float red = 0, green = 0, blue = 0, alpha = 0;
+    shader.GetColorParameterValue("color", red, green, blue, alpha, State().exportTime);
+    LogDebug("Color values: " + text::Number(red) + " " + text::Number(green) + " " + text::Number(blue));
+}
+
+}  // namespace
+
+std::string WritePointOrAreaLight(const LightReading& reading) {
+    LogColorValues(reading.shader);
+    if (static_cast<bool>(ParameterAt(reading.light, "LightArea"))) {
+        return WriteAreaLight(reading.light, reading.position, reading.intensity);
+    }
+    if (reading.shaderId != "soft_light") {
+        Log("Not valid Node connect", XSI::siWarningMsg);
+        return {};
+    }
+    std::string out = "\n";
+    text::Element(out, "", "emitter").Attr("type", "point").Open();
+    AppendPointElement(out, "\t", "position", reading.position);
+    AppendWeightAndIntensity(out, reading.intensity);
+    text::EndTag(out, "", "emitter");
+    return out;
+}
+
+}  // namespace ostrake

@@ -1,0 +1,72 @@
+#include "lights/spot_light.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "export/scene_inventory.h"
+#include "export/scene_text.h"
+#include "lights/emitter_lines.h"
+
+namespace ostrake {
+namespace {
+
+// The cone minus the spread, taken in double precision and kept in single precision. The
+// renderer stops on a beam wider than the cone, so the width is kept within 0 and the cone.
+float BeamWidth(const XSI::Light& light, float cone, float spread) {
+    const float width = static_cast<float>(static_cast<double>(cone) - static_cast<double>(spread));
+    const float kept = std::max(0.0f, std::min(width, cone));
+    if (kept != width) {
+        WarnAboutLight(light, "beamWidth " + text::Number(width) + " kept within 0 and cutoffAngle " + text::Number(cone));
+    }
+    return kept;
+}
+
+// The light's local -Z axis in world space, of unit length; -Z itself for a degenerate
+// transformation.
+XSI::MATH::CVector3 LocalMinusZ(const XSI::Light& light, const XSI::MATH::CVector3& position) {
+    XSI::MATH::CVector3 ahead;
+    ahead.MulByTransformation(XSI::MATH::CVector3(0, 0, -1), GlobalTransformAt(light));
+    XSI::MATH::CVector3 axis(ahead.GetX() - position.GetX(), ahead.GetY() - position.GetY(),
+                             ahead.GetZ() - position.GetZ());
+    const double length = axis.GetLength();
+    if (!(length > 0.0) || !std::isfinite(length)) return XSI::MATH::CVector3(0, 0, -1);
+    if (length != 1.0) axis.Set(axis.GetX() / length, axis.GetY() / length, axis.GetZ() / length);
+    return axis;
+}
+
+}  // namespace
+
+XSI::MATH::CVector3 SpotTarget(const XSI::Light& light, const XSI::MATH::CVector3& position) {
+    const XSI::X3DObject parent(light.GetParent());
+    if (parent.IsValid() && !(parent.GetRef() == SceneRoot().GetRef())) {
+        const XSI::CRefArray children = parent.GetChildren();
+        if (children.GetCount() > 1 && !(children[1] == light.GetRef())) {
+            return WorldOrigin(XSI::X3DObject(children[1]));
+        }
+    }
+    const XSI::MATH::CVector3 axis = LocalMinusZ(light, position);
+    return XSI::MATH::CVector3(position.GetX() + axis.GetX(), position.GetY() + axis.GetY(),
+                               position.GetZ() + axis.GetZ());
+}
+
+std::string WriteSpotEmitter(const LightReading& reading) {
+    const XSI::MATH::CVector3& position = reading.position;
+    const XSI::MATH::CVector3 target = SpotTarget(reading.light, position);
+    const float cone = FloatParameter(reading.light, "LightCone");
+    const float beamWidth = BeamWidth(reading.light, cone, FloatParameter(reading.shader, "spread"));
+
+    std::string out = "\n";
+    text::Element(out, "", "emitter").Attr("type", "spot").Open();
+    text::Element(out, "\t", "transform").Attr("name", "toWorld").Open();
+    text::Element(out, "\t\t", "lookat").Attr("origin", PointText(position)).Continue();
+    text::ContinuedAttr(out, "\t\t  ", "target", PointText(target));
+    out += "/>\n";
+    text::EndTag(out, "\t", "transform");
+    text::Element(out, "\t", "float").Attr("name", "cutoffAngle").Attr("value", cone).Empty();
+    text::Element(out, "\t", "float").Attr("name", "beamWidth").Attr("value", beamWidth).Empty();
+    AppendWeightAndIntensity(out, reading.intensity);
+    text::EndTag(out, "", "emitter");
+    return out;
+}
+
+}  // namespace ostrake

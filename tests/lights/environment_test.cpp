@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "light_scene.h"
+#include "lights/light_export.h"
+#include "plugin/run_state.h"
+#include "settings/export_settings.h"
+#include "support/plugin_test.h"
+
+namespace ostrake::testing {
+namespace {
+
+using XSI::host::SceneBuilder;
+
+class EnvironmentTest : public PluginTest {};
+
+TEST_F(EnvironmentTest, AMissingImageIsWrittenAsGivenWithAWarning) {
+    // Relative paths are taken from the scene file's folder, not from the working folder.
+    State().sceneFilePath = temp_ / "out/scene.xml";
+    WriteFile(temp_.Path() / "out/sky.hdr", "");
+    WriteFile(temp_.Path() / "out/maps/studio.exr", "");
+    WriteFile(temp_.Path() / "elsewhere.hdr", "");
+    struct Case {
+        std::string image;
+        std::string written;  // the filename attribute's value
+        bool warned;
+    };
+    const Case cases[] = {
+        {"sky.hdr", "sky.hdr", false},
+        {"maps/studio.exr", "maps/studio.exr", false},
+        {temp_ / "elsewhere.hdr", temp_ / "elsewhere.hdr", false},
+        {"elsewhere.hdr", "elsewhere.hdr", true},
+        {temp_ / "out/gone.hdr", temp_ / "out/gone.hdr", true},
+        {"maps", "maps", true},
+        {"night & day.hdr", "night &amp; day.hdr", true},
+        {"", "", true},
+    };
+    for (const Case& c : cases) {
+        SceneBuilder scene;
+        TestLight env = AddLight(scene, scene.Root(), "Env", 0, kEnvironmentLight);
+        scene.SetParameter(env.shader, "env_file", XSI::CString(c.image));
+        scene.Activate();
+        XSI::host::ClearLog();
+        EXPECT_EQ(LineWith(ExportLights(), "filename"), "\t<string name=\"filename\" value=\"" + c.written + "\"/>")
+            << c.image;
+        const std::vector<std::string> expected =
+            c.warned ? std::vector<std::string>{"Light Env: environment image not found: " + c.image}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(Messages(4), expected) << c.image;
+    }
+}
+
+TEST_F(EnvironmentTest, TheDebugLookupOfTheEnvironmentStackRunsOnlyWithLoglevel) {
+    SceneBuilder scene;
+    TestLight key = AddLight(scene, scene.Root(), "Key", 0);
+    scene.SetColorParameter(key.shader, "color", 1, 0.5f, 0.25f);
+    XSI::host::ObjectId stack = scene.AddEnvironmentShader("Environment", "Softimage.sib_environment.1.0");
+    for (const char* path : {"", "studio.png", "sky.hdr", "SKY.HDR", "studio.exr"}) scene.AddImageClip(stack, path);
+    scene.Activate();
+
+    const std::vector<std::string> lookupWarnings = {" None file selected for environment",
+                                                     " Not valid IBL file: studio.png", " Not valid IBL file: SKY.HDR"};
+    const std::vector<std::string> debugMessages = {"Light shader used: soft_light", "XSI environment finded: studio.exr",
+                                                    "Color values: 1 0.5 0.25"};
+    for (bool loglevel : {false, true}) {
+        Settings().loglevel = loglevel;
+        XSI::host::ClearLog();
+        const std::string lights = ExportLights();
+        EXPECT_EQ(Elements(lights), std::vector<std::string>{"emitter point"}) << loglevel;
+        EXPECT_EQ(Messages(4), loglevel ? lookupWarnings : std::vector<std::string>{}) << loglevel;
+        EXPECT_EQ(Messages(8), loglevel ? debugMessages : std::vector<std::string>{}) << loglevel;
+    }
+}
+
+}  // namespace
+}  // namespace ostrake::testing
