@@ -39,12 +39,7 @@ CVector3 TargetOf(const XSI::X3DObject& item, const XSI::Camera& camera, const X
     if (interest.IsValid() && interest != camera.GetRef()) {
         return GlobalTransformation(XSI::X3DObject(interest)).GetTranslation();
     }
-    const CVector3 origin = global.GetTranslation();
-    CVector3 ahead;
-    ahead.MulByTransformation(CVector3(0, 0, -1), global).SubInPlace(origin);
-    // A camera flattened along its z axis keeps the world's -Z.
-    if (!ahead.NormalizeInPlace().Succeeded()) ahead.Set(0, 0, -1);
-    return ahead.AddInPlace(origin);
+    return PointAlongLocalMinusZ(global);
 }
 
 // Lens shaders are only reported; depth of field and the like do not reach the file.

@@ -15,6 +15,14 @@ XSI::MATH::CTransformation GlobalTransformation(const XSI::X3DObject& object) {
     return object.GetKinematics().GetGlobal().GetTransform(State().exportTime);
 }
 
+XSI::MATH::CVector3 PointAlongLocalMinusZ(const XSI::MATH::CTransformation& global) {
+    const XSI::MATH::CVector3 origin = global.GetTranslation();
+    XSI::MATH::CVector3 ahead;
+    ahead.MulByTransformation(XSI::MATH::CVector3(0, 0, -1), global).SubInPlace(origin);
+    if (!ahead.NormalizeInPlace().Succeeded()) ahead.Set(0, 0, -1);
+    return ahead.AddInPlace(origin);
+}
+
 std::string MatrixTransformText(const XSI::X3DObject& object) {
     const XSI::MATH::CMatrix4 matrix = GlobalTransformation(object).GetMatrix4();
     std::string values;

@@ -12,6 +12,10 @@ XSI::MATH::CTransformation GlobalTransformation(const XSI::X3DObject& object);
 // The content of a `transform` element for an object's global transformation at the export
 // time. The matrix form is one line, the matrix written column by column; the scale, rotate
 // and translate form leaves out a unit scale and a zero rotation.
+// The point one unit ahead of a transformation's origin along its own local -Z axis (where an
+// object without an interest looks); along the world's -Z when the axis is degenerate.
+XSI::MATH::CVector3 PointAlongLocalMinusZ(const XSI::MATH::CTransformation& global);
+
 std::string MatrixTransformText(const XSI::X3DObject& object);
 std::string TrsTransformText(const XSI::X3DObject& object);
 

@@ -1,20 +1,10 @@
 #include "lights/environment_light.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "export/scene_paths.h"
 #include "export/scene_text.h"
 #include "plugin/run_state.h"
 
 namespace ostrake {
-
-bool SceneFileExists(const std::string& path) {
-    if (path.empty()) return false;
-    std::filesystem::path file(path);
-    if (file.is_relative()) file = std::filesystem::path(State().sceneFilePath).parent_path() / file;
-    std::error_code error;
-    return std::filesystem::is_regular_file(file, error);
-}
 
 std::string WriteEnvironmentEmitter(const LightReading& reading) {
     const std::string image = ParameterAt(reading.shader, "env_file").GetAsText().Str();

@@ -11,8 +11,4 @@ std::string WriteEnvironmentEmitter(const LightReading& reading);
 // The sky emitter; it carries neither intensity nor colour.
 std::string WriteSkyEmitter();
 
-// Whether a file that the scene names exists; a relative path is taken from the folder of
-// the scene file being written.
-bool SceneFileExists(const std::string& path);
-
 }  // namespace ostrake

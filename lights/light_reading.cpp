@@ -1,5 +1,7 @@
 #include "lights/light_reading.h"
 
+#include "export/shader_id.h"
+#include "export/transforms.h"
 #include "plugin/messages.h"
 #include "plugin/run_state.h"
 
@@ -9,15 +11,10 @@ LightReading ReadLight(const XSI::Light& light, const XSI::Shader& shader) {
     LightReading reading;
     reading.light = light;
     reading.shader = shader;
-    reading.shaderId = LightShaderId(shader.GetProgID());
-    reading.position = WorldOrigin(light);
+    reading.shaderId = ShaderId(shader).Str();
+    reading.position = GlobalTransformation(light).GetTranslation();
     reading.intensity = FloatParameter(shader, "intensity");
     return reading;
-}
-
-std::string LightShaderId(const XSI::CString& progId) {
-    const XSI::CStringArray fields = progId.Split(".");
-    return fields.GetCount() > 1 ? fields[1].Str() : std::string();
 }
 
 XSI::CValue ParameterAt(const XSI::ProjectItem& item, const char* name) {
@@ -34,16 +31,6 @@ float ScaledIntensity(float intensity, double factor) {
 
 void WarnAboutLight(const XSI::X3DObject& light, const std::string& what) {
     Log("Light " + light.GetName().Str() + ": " + what, XSI::siWarningMsg);
-}
-
-XSI::MATH::CTransformation GlobalTransformAt(const XSI::X3DObject& object) {
-    return object.GetKinematics().GetGlobal().GetTransform(State().exportTime);
-}
-
-XSI::MATH::CVector3 WorldOrigin(const XSI::X3DObject& object) {
-    XSI::MATH::CVector3 origin;
-    origin.MulByTransformationInPlace(GlobalTransformAt(object));
-    return origin;
 }
 
 }  // namespace ostrake

@@ -18,10 +18,6 @@ struct LightReading {
 
 LightReading ReadLight(const XSI::Light& light, const XSI::Shader& shader);
 
-// The second field of a ProgID split at "." ("Softimage.soft_light.1.0" gives "soft_light");
-// empty for a ProgID without ".".
-std::string LightShaderId(const XSI::CString& progId);
-
 // A parameter at the export time, as a value and as a single-precision number.
 XSI::CValue ParameterAt(const XSI::ProjectItem& item, const char* name);
 float FloatParameter(const XSI::ProjectItem& item, const char* name);
@@ -31,9 +27,5 @@ float ScaledIntensity(float intensity, double factor);
 
 // A warning about one light: "Light <name>: <what>".
 void WarnAboutLight(const XSI::X3DObject& light, const std::string& what);
-
-// An object's global transformation at the export time, and its origin carried through it.
-XSI::MATH::CTransformation GlobalTransformAt(const XSI::X3DObject& object);
-XSI::MATH::CVector3 WorldOrigin(const XSI::X3DObject& object);
 
 }  // namespace ostrake

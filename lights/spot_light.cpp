@@ -1,10 +1,10 @@
 #include "lights/spot_light.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "export/scene_inventory.h"
 #include "export/scene_text.h"
+#include "export/transforms.h"
 #include "lights/emitter_lines.h"
 
 namespace ostrake {
@@ -21,18 +21,6 @@ float BeamWidth(const XSI::Light& light, float cone, float spread) {
     return kept;
 }
 
-// The light's local -Z axis in world space, of unit length; -Z itself for a degenerate
-// transformation.
-XSI::MATH::CVector3 LocalMinusZ(const XSI::Light& light, const XSI::MATH::CVector3& position) {
-    XSI::MATH::CVector3 ahead;
-    ahead.MulByTransformation(XSI::MATH::CVector3(0, 0, -1), GlobalTransformAt(light));
-    XSI::MATH::CVector3 axis(ahead.GetX() - position.GetX(), ahead.GetY() - position.GetY(),
-                             ahead.GetZ() - position.GetZ());
-    const double length = axis.GetLength();
-    if (!(length > 0.0) || !std::isfinite(length)) return XSI::MATH::CVector3(0, 0, -1);
-    if (length != 1.0) axis.Set(axis.GetX() / length, axis.GetY() / length, axis.GetZ() / length);
-    return axis;
-}
 
 }  // namespace
 
@@ -41,12 +29,10 @@ XSI::MATH::CVector3 SpotTarget(const XSI::Light& light, const XSI::MATH::CVector
     if (parent.IsValid() && !(parent.GetRef() == SceneRoot().GetRef())) {
         const XSI::CRefArray children = parent.GetChildren();
         if (children.GetCount() > 1 && !(children[1] == light.GetRef())) {
-            return WorldOrigin(XSI::X3DObject(children[1]));
+            return GlobalTransformation(XSI::X3DObject(children[1])).GetTranslation();
         }
     }
-    const XSI::MATH::CVector3 axis = LocalMinusZ(light, position);
-    return XSI::MATH::CVector3(position.GetX() + axis.GetX(), position.GetY() + axis.GetY(),
-                               position.GetZ() + axis.GetZ());
+    return PointAlongLocalMinusZ(GlobalTransformation(light));
 }
 
 std::string WriteSpotEmitter(const LightReading& reading) {
