@@ -1,6 +1,10 @@
 #include "export/scene_paths.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "plugin/messages.h"
+#include "plugin/run_state.h"
 
 namespace ostrake {
 namespace {
@@ -39,6 +43,14 @@ std::string PathWithoutExtension(std::string_view path) {
     size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || dot < nameStart) return std::string(path);
     return std::string(path.substr(0, dot));
+}
+
+bool SceneFileExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::filesystem::path file(path);
+    if (file.is_relative()) file = std::filesystem::path(State().sceneFilePath).parent_path() / file;
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
 }
 
 }  // namespace ostrake

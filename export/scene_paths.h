@@ -13,5 +13,8 @@ XSI::CString SceneBaseName(const XSI::CString& path);
 // The path without its file name's extension. Only a "." of the file name starts the
 // extension, never one of a folder; a file name without "." is kept whole.
 std::string PathWithoutExtension(std::string_view path);
+// Whether a file that the scene names exists; a relative path is taken from the folder of
+// the scene file being written.
+bool SceneFileExists(const std::string& path);
 
 }  // namespace ostrake

@@ -1,6 +1,7 @@
 #include "materials/bitmap_texture.h"
 
 #include "export/scene_text.h"
+#include "export/shader_id.h"
 #include "materials/material_state.h"
 #include "materials/referenced_file.h"
 #include "materials/shader_parameters.h"

@@ -1,4 +1,5 @@
 #include "export/scene_text.h"
+#include "export/shader_id.h"
 #include "materials/bsdf_dispatch.h"
 #include "materials/bsdf_lines.h"
 #include "materials/bsdf_writers.h"

@@ -1,6 +1,7 @@
 #include "materials/material_export.h"
 
 #include "export/scene_text.h"
+#include "export/shader_id.h"
 #include "materials/bitmap_texture.h"
 #include "materials/bsdf_dispatch.h"
 #include "materials/bsdf_lines.h"
@@ -35,7 +36,7 @@ std::string WriteMaterialBsdf(const XSI::Material& material, const std::string& 
     for (const XSI::CRef& ref : shaders) {
         const XSI::Shader shader(ref);
         LogDebug("Name of shader: " + shader.GetName().Str());
-        const std::string shaderId = ShaderId(shader);
+        const std::string shaderId = ShaderId(shader).Str();
         LogDebug("Shader ID: " + shaderId);
         const BsdfWriter writer = FindBsdfWriter(shaderId);
         bsdfText = writer ? writer(materialId, shader) : WriteFallbackBsdf(materialId, shaderId);
@@ -52,12 +53,12 @@ void ExportConnectedNodes(const XSI::Material& material, const XSI::Shader& shad
     for (const XSI::CRef& ref : shader.GetShaders()) {
         if (IsTextureNode(ref)) {
             const XSI::Texture texture(ref);
-            Log("Texture name: " + ShaderId(texture));
+            Log("Texture name: " + ShaderId(texture).Str());
             state.textureText += WriteBitmapTexture(material, texture);
             continue;
         }
         const XSI::Shader node(ref);
-        const std::string shaderId = ShaderId(node);
+        const std::string shaderId = ShaderId(node).Str();
         LogDebug("Shader ID: " + shaderId);
         // Every nested BSDF of the walk is kept: a coating's base reference names one of them.
         if (const BsdfWriter writer = FindNestedBsdfWriter(shaderId)) nestedText += writer(MaterialNodeId(material, node), node);

@@ -8,11 +8,6 @@
 
 namespace ostrake {
 
-std::string ShaderId(const XSI::Shader& shader) {
-    XSI::CStringArray fields = shader.GetProgID().Split(".");
-    return fields.GetCount() >= 2 ? fields[1].Str() : std::string();
-}
-
 XSI::CValue ParameterValue(const XSI::ProjectItem& item, std::string_view name) {
     return item.GetParameterValue(XSI::CString(name), State().exportTime);
 }

@@ -8,10 +8,6 @@
 // Shader parameters as property lines of a BSDF element, and the nodes connected to shaders.
 namespace ostrake {
 
-// The second "."-field of a shader's ProgID ("Velorin.vel_plastic.1.0" gives "vel_plastic");
-// empty when the ProgID has no ".".
-std::string ShaderId(const XSI::Shader& shader);
-
 // A parameter's value at the export time.
 XSI::CValue ParameterValue(const XSI::ProjectItem& item, std::string_view name);
 bool ReadFlag(const XSI::Shader& shader, std::string_view name);

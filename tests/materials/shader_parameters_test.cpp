@@ -25,21 +25,6 @@ protected:
     ObjectId material_ = XSI::host::kNoObject;
 };
 
-TEST_F(ShaderParametersTest, ShaderIdIsTheSecondFieldOfTheProgId) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Velorin.vel_plastic.1.0", "vel_plastic"},
-        {"Softimage.txt2d-image-explicit.1.0", "txt2d-image-explicit"},
-        {"Vendor.custom", "custom"},
-        {"plain", ""},  // no "." : no shader id, an unsupported shader
-        {"", ""},
-        {"a..b", ""},
-    };
-    for (const auto& [progId, shaderId] : cases) {
-        ObjectId shader = scene_.AddShader(material_, "S", progId);
-        EXPECT_EQ(ShaderId(ShaderOf(shader)), shaderId) << progId;
-    }
-}
-
 TEST_F(ShaderParametersTest, PortSourcesAndConnectedNodes) {
     ObjectId plastic = Shader(material_, "Plastic", "vel_plastic");
     ImageAt(plastic, "diffuseReflectance", "Wood", "wood.png");
