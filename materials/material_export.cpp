@@ -61,7 +61,9 @@ void ExportConnectedNodes(const XSI::Material& material, const XSI::Shader& shad
         const std::string shaderId = ShaderId(node).Str();
         LogDebug("Shader ID: " + shaderId);
         // Every nested BSDF of the walk is kept: a coating's base reference names one of them.
-        if (const BsdfWriter writer = FindNestedBsdfWriter(shaderId)) nestedText += writer(MaterialNodeId(material, node), node);
+        if (const BsdfWriter writer = FindNestedBsdfWriter(shaderId)) {
+            nestedText += writer(MaterialNodeId(material, node), node);
+        }
         for (const XSI::CRef& below : node.GetShaders()) {
             if (IsTextureNode(below)) state.textureText += WriteBitmapTexture(material, XSI::Texture(below));
             else Log("Node connect is not texture type");
