@@ -3,6 +3,7 @@
 #include "internal/node_access.h"
 #include "plugin_host.h"
 #include "session.h"
+#include "shader_definitions.h"
 
 namespace XSI::host {
 namespace {
@@ -245,6 +246,17 @@ ObjectId SceneBuilder::AddShader(ObjectId owner, const std::string& name, const 
     shader.progId = progId;
     shader.isTexture = isTexture;
     d.At(owner).shaders.push_back(id);
+    // A shader of a defined ProgID has every parameter of its definition, at its default.
+    if (const ShaderDefinition* definition = FindShaderDefinition(progId)) {
+        for (const ShaderParameterDefinition& parameter : definition->parameters) {
+            const std::array<float, 4>& c = parameter.color;
+            if (parameter.kind == ShaderParameterDefinition::Kind::Color) {
+                SetColorParameter(id, parameter.name, c[0], c[1], c[2], c[3]);
+            } else {
+                SetParameter(id, parameter.name, parameter.DefaultValue(), parameter.DataType());
+            }
+        }
+    }
     return id;
 }
 

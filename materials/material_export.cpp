@@ -1,10 +1,103 @@
 #include "materials/material_export.h"
 
-namespace ostrake {
+#include "export/scene_text.h"
+#include "export/shader_id.h"
+#include "materials/bitmap_texture.h"
+#include "materials/bsdf_dispatch.h"
+#include "materials/bsdf_lines.h"
+#include "materials/material_state.h"
+#include "materials/shader_parameters.h"
+#include "plugin/messages.h"
+#include "plugin/run_state.h"
+#include "xsi_application.h"
+#include "xsi_project.h"
 
-// Contributes no text yet; the writer arrives with its own change.
+namespace ostrake {
+namespace {
+
+// The plain grey diffuse of a material whose shader has no writer.
+std::string WriteFallbackBsdf(std::string_view id, const std::string& shaderId) {
+    Log("Non valid shader for Velorin: [" + shaderId + "]. Use the default shader values");
+    std::string out;
+    OpenBsdf(out, "diffuse", id);
+    text::Element(out, "\t", "rgb").Attr("name", "reflectance").Attr("value", "0.85, 0.85, 0.85").Empty();
+    CloseBsdf(out);
+    return out;
+}
+
+bool IsTextureNode(const XSI::CRef& node) { return !XSI::Texture(node).GetProgID().IsEmpty(); }
+
+// The top-level element of a material: the last of its shaders decides it.
+std::string WriteMaterialBsdf(const XSI::Material& material, const std::string& materialId) {
+    const XSI::CRefArray shaders = material.GetShaders();
+    // A used material without shaders still gets an element, so that its users' references resolve.
+    if (shaders.GetCount() == 0) return WriteFallbackBsdf(materialId, "");
+    std::string bsdfText;
+    for (const XSI::CRef& ref : shaders) {
+        const XSI::Shader shader(ref);
+        LogDebug("Name of shader: " + shader.GetName().Str());
+        const std::string shaderId = ShaderId(shader).Str();
+        LogDebug("Shader ID: " + shaderId);
+        const BsdfWriter writer = FindBsdfWriter(shaderId);
+        bsdfText = writer ? writer(materialId, shader) : WriteFallbackBsdf(materialId, shaderId);
+        if (shader.GetShaders().GetCount() > 0) ExportConnectedNodes(material, shader);
+    }
+    return bsdfText;
+}
+
+}  // namespace
+
+void ExportConnectedNodes(const XSI::Material& material, const XSI::Shader& shader) {
+    MaterialExportState& state = MaterialState();
+    std::string nestedText;
+    for (const XSI::CRef& ref : shader.GetShaders()) {
+        if (IsTextureNode(ref)) {
+            const XSI::Texture texture(ref);
+            Log("Texture name: " + ShaderId(texture).Str());
+            state.textureText += WriteBitmapTexture(material, texture);
+            continue;
+        }
+        const XSI::Shader node(ref);
+        const std::string shaderId = ShaderId(node).Str();
+        LogDebug("Shader ID: " + shaderId);
+        // Every nested BSDF of the walk is kept: a coating's base reference names one of them.
+        if (const BsdfWriter writer = FindNestedBsdfWriter(shaderId)) {
+            nestedText += writer(MaterialNodeId(material, node), node);
+        }
+        for (const XSI::CRef& below : node.GetShaders()) {
+            if (IsTextureNode(below)) state.textureText += WriteBitmapTexture(material, XSI::Texture(below));
+            else Log("Node connect is not texture type");
+        }
+    }
+    state.nestedBsdfText = nestedText;
+}
+
 std::string ExportMaterials() {
-    return {};
+    ResetMaterialState();
+    MaterialExportState& state = MaterialState();
+    const bool preview = State().previewMode;
+    std::string output;
+
+    const XSI::Library library = XSI::Application().GetActiveProject().GetActiveScene().GetActiveMaterialLibrary();
+    for (const XSI::CRef& item : library.GetItems()) {
+        const XSI::Material material(item);
+        state.currentMaterial = material;
+        state.textureText.clear();
+        state.nestedBsdfText.clear();
+        const std::string name = material.GetName().Str();
+        if (material.GetUsedBy().GetCount() == 0) continue;
+        if (state.writtenMaterials.contains(name)) continue;
+        if (preview && name != Settings().bmatPreview.Str()) continue;
+
+        const std::string bsdfText = WriteMaterialBsdf(material, preview ? "Preview" : name);
+        if (preview) {
+            LogDebug("[DEBUG]: Process data for Material Preview");
+            return state.textureText + (state.textureText.empty() ? "" : "\n") + state.nestedBsdfText + bsdfText;
+        }
+        output += state.textureText + state.nestedBsdfText + bsdfText;
+        state.writtenMaterials.insert(name);
+    }
+    return output;
 }
 
 }  // namespace ostrake

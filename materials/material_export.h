@@ -1,9 +1,17 @@
 #pragma once
 #include <string>
 
+#include "xsi_material.h"
+#include "xsi_shader.h"
+
 namespace ostrake {
 
-// The material section: the BSDF and texture elements of every used material.
+// The material section: the BSDF and texture elements of every used material. In preview
+// mode, only the material named by `bmatPreview`, under the id "Preview".
 std::string ExportMaterials();
+
+// The elements of the nodes connected to one of the material's shaders: image textures are
+// added to the material's texture text; the nested BSDF shaders become its nested text.
+void ExportConnectedNodes(const XSI::Material& material, const XSI::Shader& shader);
 
 }  // namespace ostrake

@@ -44,12 +44,15 @@ TEST(ShadingTest, LibraryMaterialsTheirUsersAndShaders) {
     EXPECT_EQ(a, 1.0f);
     EXPECT_FALSE(shader.GetColorParameterValue("missing", r, g, b, a).Succeeded());
 
-    // Below a colour parameter its components; below a connected port the node, last.
+    // The parameters of the shader's definition; below a colour parameter its components;
+    // below a connected port the node, last.
     XSI::CRefArray nested = shader.GetNestedObjects();
-    EXPECT_EQ(Names(nested), (std::vector<std::string>{"diffuseReflectance", "specularReflectance"}));
-    EXPECT_EQ(Names(XSI::SIObject(nested[0]).GetNestedObjects()), std::vector<std::string>{"Wood"});
-    EXPECT_EQ(Names(XSI::SIObject(nested[1]).GetNestedObjects()),
+    EXPECT_EQ(Names(nested), (std::vector<std::string>{"rough", "nonlinear", "intIOR", "extIOR", "alpha", "distrib",
+                                                       "specularReflectance", "diffuseReflectance"}));
+    EXPECT_EQ(Names(XSI::SIObject(nested[6]).GetNestedObjects()),
               (std::vector<std::string>{"red", "green", "blue", "alpha"}));
+    EXPECT_EQ(Names(XSI::SIObject(nested[7]).GetNestedObjects()),
+              (std::vector<std::string>{"red", "green", "blue", "alpha", "Wood"}));
 
     XSI::Texture texture(scene.Ref(wood));
     EXPECT_EQ(texture.GetProgID().Str(), "Softimage.txt2d-image-explicit.1.0");

@@ -1,0 +1,27 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "xsi_shader.h"
+
+// The lines that the BSDF writers share: the element's frame and the named string lines.
+namespace ostrake {
+
+// An empty line, then `<bsdf type=".." id="..">`.
+void OpenBsdf(std::string& out, std::string_view type, std::string_view id);
+// `</bsdf>`.
+void CloseBsdf(std::string& out);
+// One tab, then `<string name=".." value=".."/>`.
+std::string WriteStringLine(std::string_view name, std::string_view value);
+
+// The entry of a table at the index that an integer parameter of the shader holds. An index
+// outside the table gives the first entry, with a warning naming the shader, the parameter
+// and the value.
+std::string_view TableEntry(std::span<const std::string_view> table, const XSI::Shader& shader,
+                            std::string_view parameter);
+
+// The microfacet distribution named by the shader's `distrib`.
+std::string_view DistributionName(const XSI::Shader& shader);
+
+}  // namespace ostrake

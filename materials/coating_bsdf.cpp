@@ -1,0 +1,63 @@
+#include "export/scene_text.h"
+#include "export/shader_id.h"
+#include "materials/bsdf_dispatch.h"
+#include "materials/bsdf_lines.h"
+#include "materials/bsdf_writers.h"
+#include "materials/material_state.h"
+#include "materials/shader_parameters.h"
+#include "plugin/messages.h"
+
+namespace ostrake {
+namespace {
+
+// "defaultMat" for the first inline base of an export, then "defaultMat_2", "defaultMat_3", ...
+// so that no two elements of the file share an id.
+std::string NextInlineBaseId() {
+    const int count = ++MaterialState().inlineBases;
+    return count == 1 ? std::string("defaultMat") : "defaultMat_" + text::Number(count);
+}
+
+}  // namespace
+
+std::string WriteCoatingBase(const XSI::Shader& coating) {
+    const std::string source = PortSourceName(coating, "matbase");
+    const XSI::Material& material = MaterialState().currentMaterial;
+    if (source != "alpha" && ConnectedTexture(coating, source).GetName().IsEmpty()) {
+        const XSI::Shader base = ConnectedNode(coating, source);
+        if (FindNestedBsdfWriter(ShaderId(base))) {
+            std::string line;
+            text::Element(line, "\t", "ref").Attr("name", "bsdf").Attr("id", MaterialNodeId(material, base)).Empty();
+            return line;
+        }
+        // A base shader that writes no element of its own would leave the reference dangling.
+        if (base.IsValid()) {
+            Log("Material " + material.GetName().Str() + ": base node " + source +
+                    " writes no element; the coating takes the inline diffuse base",
+                XSI::siWarningMsg);
+        }
+    }
+    std::string lines;
+    text::Element(lines, "\t", "bsdf").Attr("type", "diffuse").Attr("id", NextInlineBaseId()).Open();
+    lines += WriteColorOrTexture(coating, "reflectance", "matbase");
+    text::EndTag(lines, "\t", "bsdf");
+    return lines;
+}
+
+std::string WriteCoatingBsdf(std::string_view id, const XSI::Shader& shader) {
+    const bool rough = ReadFlag(shader, "rough");
+    std::string out;
+    OpenBsdf(out, rough ? "roughcoating" : "coating", id);
+    out += WriteFloatProperty(shader, "intIOR", "intIOR");
+    out += WriteFloatProperty(shader, "extIOR", "extIOR");
+    out += WriteFloatProperty(shader, "thickness", "thickness");
+    out += WriteColorOrTexture(shader, "sigmaA", "sigmaA");
+    out += WriteCoatingBase(shader);
+    if (rough) {
+        out += WriteStringLine("distribution", DistributionName(shader));
+        out += WriteFloatProperty(shader, "alpha", "alpha");
+    }
+    CloseBsdf(out);
+    return out;
+}
+
+}  // namespace ostrake

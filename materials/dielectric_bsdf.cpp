@@ -1,0 +1,41 @@
+#include "export/scene_text.h"
+#include "materials/bsdf_lines.h"
+#include "materials/bsdf_writers.h"
+#include "materials/shader_parameters.h"
+
+namespace ostrake {
+namespace {
+
+// The renderer reads the dielectric's specular factors as spectra only.
+std::string SpectrumValueLine(const XSI::Shader& shader, std::string_view property, std::string_view parameter) {
+    std::string line;
+    text::Element(line, "\t", "spectrum").Attr("name", property).Attr("value", ReadText(shader, parameter)).Empty();
+    return line;
+}
+
+}  // namespace
+
+std::string WriteDielectricBsdf(std::string_view id, const XSI::Shader& shader) {
+    const bool rough = ReadFlag(shader, "rough");
+    std::string out;
+    OpenBsdf(out, rough ? "roughdielectric" : "dielectric", id);
+    out += WriteFloatProperty(shader, "intIOR", "intIOR");
+    out += WriteFloatProperty(shader, "extIOR", "extIOR");
+    out += SpectrumValueLine(shader, "specularReflectance", "specular_reflect");
+    out += SpectrumValueLine(shader, "specularTransmittance", "specular_transmit");
+    if (rough) {
+        const std::string_view distribution = DistributionName(shader);
+        out += WriteStringLine("distribution", distribution);
+        // The anisotropic distribution takes a roughness per direction.
+        if (distribution == "as") {
+            out += WriteFloatProperty(shader, "alphaU", "alphaU");
+            out += WriteFloatProperty(shader, "alphaV", "alphaV");
+        } else {
+            out += WriteFloatProperty(shader, "alpha", "alpha");
+        }
+    }
+    CloseBsdf(out);
+    return out;
+}
+
+}  // namespace ostrake

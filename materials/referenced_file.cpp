@@ -1,0 +1,12 @@
+#include "materials/referenced_file.h"
+
+#include "export/scene_paths.h"
+#include "plugin/messages.h"
+
+namespace ostrake {
+
+void WarnIfFileMissing(const std::string& path) {
+    if (!SceneFileExists(path)) Log("File not found: " + path, XSI::siWarningMsg);
+}
+
+}  // namespace ostrake

@@ -1,0 +1,92 @@
+#include "materials/shader_parameters.h"
+
+#include "export/scene_text.h"
+#include "materials/bitmap_texture.h"
+#include "materials/material_state.h"
+#include "plugin/messages.h"
+#include "plugin/run_state.h"
+
+namespace ostrake {
+
+XSI::CValue ParameterValue(const XSI::ProjectItem& item, std::string_view name) {
+    return item.GetParameterValue(XSI::CString(name), State().exportTime);
+}
+
+bool ReadFlag(const XSI::Shader& shader, std::string_view name) { return static_cast<bool>(ParameterValue(shader, name)); }
+int ReadInteger(const XSI::Shader& shader, std::string_view name) { return static_cast<int>(ParameterValue(shader, name)); }
+std::string ReadText(const XSI::Shader& shader, std::string_view name) {
+    return ParameterValue(shader, name).GetAsText().Str();
+}
+
+std::string MaterialNodeId(const XSI::Material& material, const XSI::SIObject& node) {
+    return material.GetName().Str() + "_" + node.GetName().Str();
+}
+
+std::string PortSourceName(const XSI::Shader& shader, std::string_view port) {
+    for (const XSI::CRef& ref : shader.GetNestedObjects()) {
+        XSI::SIObject parameter(ref);
+        if (parameter.GetName() != XSI::CString(port)) continue;
+        XSI::CRefArray below = parameter.GetNestedObjects();
+        if (below.GetCount() == 0) break;
+        return XSI::SIObject(below[below.GetCount() - 1]).GetName().Str();
+    }
+    return std::string(port);
+}
+
+XSI::Shader ConnectedNode(const XSI::Shader& shader, std::string_view name) {
+    XSI::Shader found;
+    for (const XSI::CRef& ref : shader.GetShaders()) {
+        XSI::Shader node(ref);
+        if (node.GetName() == XSI::CString(name)) found = node;
+    }
+    return found;
+}
+
+XSI::Texture ConnectedTexture(const XSI::Shader& shader, std::string_view name) {
+    return XSI::Texture(ConnectedNode(shader, name).GetRef());
+}
+
+std::string WriteColorOrTexture(const XSI::Shader& shader, std::string_view property, std::string_view port) {
+    LogDebug("Texture: " + std::string(property) + " in node color: " + std::string(port));
+    const XSI::Texture texture = ConnectedTexture(shader, PortSourceName(shader, port));
+    const std::string textureName = texture.GetName().Str();
+    LogDebug("Connect node [ " + textureName + " ] in the port [ " + std::string(port) + " ]");
+
+    const XSI::Material& material = MaterialState().currentMaterial;
+    std::string line;
+    if (!textureName.empty()) {
+        if (IsImageTexture(texture)) {
+            text::Element(line, "\t", "ref").Attr("name", property).Attr("id", MaterialNodeId(material, texture)).Empty();
+            return line;
+        }
+        // Only image textures write an element; a reference to any other would dangle.
+        Log("Material " + material.GetName().Str() + ": texture node " + textureName +
+                " writes no texture; the port " + std::string(port) + " takes its colour",
+            XSI::siWarningMsg);
+    }
+
+    float red = 0, green = 0, blue = 0, alpha = 0;
+    if (!shader.GetColorParameterValue(XSI::CString(property), red, green, blue, alpha, State().exportTime).Succeeded()) {
+        Log("Shader " + shader.GetName().Str() + " has no colour parameter " + std::string(property) +
+                "; \"0, 0, 0\" is written",
+            XSI::siWarningMsg);
+    }
+    const std::string value = text::Number(red) + ", " + text::Number(green) + ", " + text::Number(blue);
+    text::Element(line, "\t", "rgb").Attr("name", property).Attr("value", value).Empty();
+    return line;
+}
+
+std::string WriteFloatProperty(const XSI::Shader& shader, std::string_view property, std::string_view parameter) {
+    std::string line;
+    text::Element(line, "\t", "float").Attr("name", property).Attr("value", ReadText(shader, parameter)).Empty();
+    return line;
+}
+
+std::string WriteBooleanProperty(const XSI::Shader& shader, std::string_view parameter) {
+    std::string line;
+    const char* value = ReadInteger(shader, parameter) == 0 ? "false" : "true";
+    text::Element(line, "\t", "boolean").Attr("name", parameter).Attr("value", value).Empty();
+    return line;
+}
+
+}  // namespace ostrake
