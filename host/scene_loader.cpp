@@ -52,15 +52,15 @@ void ReadMaterials(LoadContext& context, const JsonAt& at) {
             id = builder.AddMaterial(name);
             context.materials[name] = id;
         }
-        if (std::optional<JsonAt> shaders = material.Member("shaders")) scene_file::ReadShaders(builder, id, *shaders);
+        if (std::optional<JsonAt> shaders = material.Member("shaders")) scene_file::ReadShaders(context, id, *shaders);
     }
 }
 
-void ReadPass(SceneBuilder& builder, const JsonAt& at) {
+void ReadPass(LoadContext& context, const JsonAt& at) {
     at.RequireObject({"environment"});
     if (std::optional<JsonAt> environment = at.Member("environment")) {
         size_t count = environment->RequireArray("shader nodes");
-        for (size_t i = 0; i < count; ++i) scene_file::ReadEnvironmentShader(builder, environment->Item(i));
+        for (size_t i = 0; i < count; ++i) scene_file::ReadEnvironmentShader(context, environment->Item(i));
     }
 }
 
@@ -82,7 +82,7 @@ void ReadScene(LoadContext& context, const JsonAt& document) {
     if (std::optional<JsonAt> playControl = document.Member("playControl")) ReadPlayControl(context.builder, *playControl);
     if (std::optional<JsonAt> materials = document.Member("materials")) ReadMaterials(context, *materials);
     else context.materials["Scene_Material"] = context.builder.DefaultMaterial();
-    if (std::optional<JsonAt> pass = document.Member("pass")) ReadPass(context.builder, *pass);
+    if (std::optional<JsonAt> pass = document.Member("pass")) ReadPass(context, *pass);
     if (std::optional<JsonAt> root = document.Member("root")) ReadRoot(context, *root);
     scene_file::ResolveMasters(context);
 }
@@ -124,7 +124,11 @@ SceneLoadResult LoadSceneFile(const std::string& path) {
         result.error = path + ": cannot read the file";
         return result;
     }
-    return Load(json, path, std::filesystem::path(path).parent_path().string(), path);
+    // Relative paths in the file are taken from its folder, wherever the scene is exported to.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) absolute = path;
+    return Load(json, path, absolute.parent_path().string(), path);
 }
 
 SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder) {

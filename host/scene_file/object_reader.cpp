@@ -122,7 +122,7 @@ void ReadObject(LoadContext& context, ObjectId parent, const JsonAt& at) {
         }
         builder.AssignMaterial(object, found->second);
     }
-    if (std::optional<JsonAt> shaders = at.Member("shaders")) ReadShaders(builder, object, *shaders);
+    if (std::optional<JsonAt> shaders = at.Member("shaders")) ReadShaders(context, object, *shaders);
     if (std::optional<JsonAt> geometry = at.Member("geometry")) ReadGeometry(context, object, type, *geometry);
     if (std::optional<JsonAt> model = at.Member("model")) ReadModel(context, object, type, *model);
     if (std::optional<JsonAt> children = at.Member("children")) ReadChildren(context, object, *children);

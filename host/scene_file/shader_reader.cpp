@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../shader_definitions.h"
 #include "parameter_reader.h"
 
 namespace XSI::host::scene_file {
@@ -15,9 +16,26 @@ struct NamedNode {
     ObjectId id;
 };
 
-void ReadPorts(SceneBuilder& builder, ObjectId shader, const JsonAt& ports, const std::vector<NamedNode>& nodes) {
+// A shader of a defined ProgID has exactly the parameters of its definition.
+void RequireDefinedParameter(const ShaderDefinition* definition, const std::string& progId, const std::string& shader,
+                             const std::string& parameter, const JsonAt& at) {
+    if (definition && !definition->HasParameter(parameter)) {
+        at.Fail("shader \"" + shader + "\" of ProgID \"" + progId + "\" has no parameter \"" + parameter + "\"");
+    }
+}
+
+// An image path as the host keeps it: a relative one is taken from the scene file's folder.
+std::string ImagePath(const LoadContext& context, const JsonAt& at) {
+    std::filesystem::path path(at.String());
+    if (path.empty() || path.is_absolute() || context.baseFolder.empty()) return path.string();
+    return (context.baseFolder / path).lexically_normal().string();
+}
+
+void ReadPorts(SceneBuilder& builder, ObjectId shader, const JsonAt& ports, const std::vector<NamedNode>& nodes,
+               const ShaderDefinition* definition, const std::string& progId) {
     ports.RequireObject();
     ports.ForEachMember([&](const std::string& parameter, const JsonAt& target) {
+        RequireDefinedParameter(definition, progId, builder.Doc().At(shader).name, parameter, target);
         std::string name = target.String();
         ObjectId found = kNoObject;
         for (const NamedNode& node : nodes) {
@@ -30,7 +48,8 @@ void ReadPorts(SceneBuilder& builder, ObjectId shader, const JsonAt& ports, cons
     });
 }
 
-ObjectId Read(SceneBuilder& builder, ObjectId owner, const JsonAt& at, Place place) {
+ObjectId Read(LoadContext& context, ObjectId owner, const JsonAt& at, Place place) {
+    SceneBuilder& builder = context.builder;
     at.RequireObject({"name", "progId", "texture", "params", "ports", "nodes", "image", "images"});
     std::string name = at.Required("name", "a string").String();
     std::string progId = at.Required("progId", "a string").String();
@@ -45,44 +64,51 @@ ObjectId Read(SceneBuilder& builder, ObjectId owner, const JsonAt& at, Place pla
         shader = builder.AddShader(owner, name, progId, isTexture);
     }
 
-    if (std::optional<JsonAt> params = at.Member("params")) ReadParameters(builder, shader, *params);
+    const ShaderDefinition* definition = FindShaderDefinition(progId);
+    if (std::optional<JsonAt> params = at.Member("params")) {
+        params->RequireObject();
+        params->ForEachMember([&](const std::string& parameter, const JsonAt& value) {
+            RequireDefinedParameter(definition, progId, name, parameter, value);
+        });
+        ReadParameters(builder, shader, *params);
+    }
 
     std::vector<NamedNode> nodes;
     if (std::optional<JsonAt> list = at.Member("nodes")) {
         size_t count = list->RequireArray("shader nodes");
         for (size_t i = 0; i < count; ++i) {
             JsonAt node = list->Item(i);
-            ObjectId id = Read(builder, shader, node, Place::Owned);
+            ObjectId id = Read(context, shader, node, Place::Owned);
             nodes.push_back({builder.Doc().At(id).name, id});
         }
     }
-    if (std::optional<JsonAt> ports = at.Member("ports")) ReadPorts(builder, shader, *ports, nodes);
+    if (std::optional<JsonAt> ports = at.Member("ports")) ReadPorts(builder, shader, *ports, nodes, definition, progId);
 
     if (std::optional<JsonAt> image = at.Member("image")) {
         if (!isTexture) image->Fail("only a texture node (\"texture\": true) has an image clip");
-        builder.SetImageClip(shader, image->String());
+        builder.SetImageClip(shader, ImagePath(context, *image));
     }
     if (std::optional<JsonAt> images = at.Member("images")) {
         if (place != Place::Environment) images->Fail("only a shader of the environment stack has \"images\"");
         size_t count = images->RequireArray("image paths");
-        for (size_t i = 0; i < count; ++i) builder.AddImageClip(shader, images->Item(i).String());
+        for (size_t i = 0; i < count; ++i) builder.AddImageClip(shader, ImagePath(context, images->Item(i)));
     }
     return shader;
 }
 
 }  // namespace
 
-ObjectId ReadShader(SceneBuilder& builder, ObjectId owner, const JsonAt& shader) {
-    return Read(builder, owner, shader, Place::Owned);
+ObjectId ReadShader(LoadContext& context, ObjectId owner, const JsonAt& shader) {
+    return Read(context, owner, shader, Place::Owned);
 }
 
-ObjectId ReadEnvironmentShader(SceneBuilder& builder, const JsonAt& shader) {
-    return Read(builder, kNoObject, shader, Place::Environment);
+ObjectId ReadEnvironmentShader(LoadContext& context, const JsonAt& shader) {
+    return Read(context, kNoObject, shader, Place::Environment);
 }
 
-void ReadShaders(SceneBuilder& builder, ObjectId owner, const JsonAt& shaders) {
+void ReadShaders(LoadContext& context, ObjectId owner, const JsonAt& shaders) {
     size_t count = shaders.RequireArray("shader nodes");
-    for (size_t i = 0; i < count; ++i) ReadShader(builder, owner, shaders.Item(i));
+    for (size_t i = 0; i < count; ++i) ReadShader(context, owner, shaders.Item(i));
 }
 
 }  // namespace XSI::host::scene_file

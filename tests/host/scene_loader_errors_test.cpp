@@ -96,6 +96,13 @@ const Malformed kMalformed[] = {
      WithMaterial(R"({"name": "M", "shaders": [{"name": "s", "progId": "a.b.1", "nodes": [
                      {"name": "n", "progId": "a.c.1", "ports": {"x": "s"}}]}]})"),
      "materials[0].shaders[0].nodes[0].ports.x", "got \"s\""},
+    {"a parameter that the shader's definition lacks",
+     WithMaterial(R"({"name": "M", "shaders": [{"name": "p", "progId": "Velorin.vel_plastic.1.0", "params": {"shine": 1}}]})"),
+     "materials[0].shaders[0].params.shine", "shader \"p\" of ProgID \"Velorin.vel_plastic.1.0\" has no parameter \"shine\""},
+    {"a port that the shader's definition lacks",
+     WithMaterial(R"({"name": "M", "shaders": [{"name": "p", "progId": "Velorin.vel_plastic.1.0", "ports": {"bump": "t"},
+                      "nodes": [{"name": "t", "progId": "Softimage.txt2d-image-explicit.1.0", "texture": true}]}]})"),
+     "materials[0].shaders[0].ports.bump", "has no parameter \"bump\""},
     {"image on a node that is no texture",
      WithMaterial(R"({"name": "M", "shaders": [{"name": "s", "progId": "a.b.1", "image": "a.png"}]})"),
      "materials[0].shaders[0].image", "only a texture node"},

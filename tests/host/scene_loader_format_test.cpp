@@ -19,7 +19,8 @@ using XSI::CString;
 using XSI::CValue;
 using XSI::X3DObject;
 
-const std::string kScenePath = std::string(OSTRAKE_TEST_DATA_DIR) + "/host/scenes/full_format.scene.json";
+const std::string kSceneFolder = std::string(OSTRAKE_TEST_DATA_DIR) + "/host/scenes";
+const std::string kScenePath = kSceneFolder + "/full_format.scene.json";
 
 class host_scene_format : public ::testing::Test {
 protected:
@@ -135,7 +136,8 @@ TEST_F(host_scene_format, ShaderNodesCarryParametersPortsAndImages) {
     EXPECT_FALSE(XSI::Texture(plastic.GetRef()).IsValid());
     EXPECT_TRUE(static_cast<bool>(plastic.GetParameterValue("rough")));
     EXPECT_EQ(plastic.GetParameter("distrib").GetValueType(), CValue::siInt4);
-    EXPECT_EQ(plastic.GetParameterValue("label").GetAsText().Str(), "shiny");
+    // Parameters that the file leaves out keep the defaults of the shader's definition.
+    EXPECT_DOUBLE_EQ(static_cast<double>(plastic.GetParameterValue("extIOR")), 1.000277);
     float r = 0, g = 0, b = 0, a = 0;
     ASSERT_TRUE(plastic.GetColorParameterValue("diffuseReflectance", r, g, b, a).Succeeded());
     EXPECT_FLOAT_EQ(r, 0.8f);
@@ -145,7 +147,8 @@ TEST_F(host_scene_format, ShaderNodesCarryParametersPortsAndImages) {
     XSI::Texture wood(plastic.GetShaders().GetItem(0));
     ASSERT_TRUE(wood.IsValid());
     EXPECT_EQ(wood.GetName().Str(), "Wood");
-    EXPECT_EQ(wood.GetImageClip().GetSource().GetParameterValue("path").GetAsText().Str(), "textures/wood.png");
+    EXPECT_EQ(wood.GetImageClip().GetSource().GetParameterValue("path").GetAsText().Str(),
+              kSceneFolder + "/textures/wood.png");  // relative paths are taken from the scene file's folder
     XSI::CRefArray portNested = plastic.GetParameter("specularReflectance").GetNestedObjects();
     ASSERT_GT(portNested.GetCount(), 0);
     EXPECT_EQ(portNested[portNested.GetCount() - 1], wood.GetRef());
@@ -168,7 +171,7 @@ TEST_F(host_scene_format, EnvironmentShadersSitOnThePassStackWithTheirClips) {
     for (const CRef& clip : sky.GetImageClips()) {
         paths.push_back(XSI::Clip(clip).GetSource().GetParameterValue("path").GetAsText().Str());
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"sky/day.hdr", "sky/night.hdr"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{kSceneFolder + "/sky/day.hdr", kSceneFolder + "/sky/night.hdr"}));
 }
 
 TEST_F(host_scene_format, MeshGeometryHoldsPolygonsNormalsAndUVsPerNode) {
