@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/number_text_cache.h"
 #include "number_text.h"
 
 namespace ostrake {
@@ -32,7 +33,22 @@ public:
     void Append(std::string_view text);
     void Flush();
 
+    // A real number's text at `at` (within a line); returns its end.
+    char* Number(char* at, double value) { return doubles_.Put(at, value); }
+    char* Number(char* at, float value) { return floats_.Put(at, value); }
+    // " x" for each of `count` values.
+    template <typename Real>
+    char* Numbers(char* at, const Real* values, int count) {
+        for (int i = 0; i < count; ++i) {
+            *at++ = ' ';
+            at = Number(at, values[i]);
+        }
+        return at;
+    }
+
 private:
+    NumberTextCache<double> doubles_;
+    NumberTextCache<float> floats_;
     Sink sink_;
     std::unique_ptr<char[]> block_;
     char* cursor_;
@@ -55,16 +71,7 @@ inline char* Put(char* at, char c) {
     *at = c;
     return at + 1;
 }
-template <typename Number>
-inline char* PutNumber(char* at, Number value) {
-    return XSI::FormatNumber(at, at + XSI::kMaxNumberText, value);
-}
-// " x y z"
-template <typename Number>
-inline char* PutTriple(char* at, const Number* values) {
-    at = PutNumber(Put(at, ' '), values[0]);
-    at = PutNumber(Put(at, ' '), values[1]);
-    return PutNumber(Put(at, ' '), values[2]);
-}
+// An index or count; real numbers go through BodyWriter::Number.
+inline char* PutInteger(char* at, int64_t value) { return XSI::FormatNumber(at, at + XSI::kMaxNumberText, value); }
 
 }  // namespace ostrake

@@ -18,9 +18,7 @@ constexpr const char* kMtl =
 
 template <typename Number>
 void WriteLine(BodyWriter& out, std::string_view keyword, const Number* values, int count) {
-    char* at = Put(out.Line(), keyword);
-    for (int i = 0; i < count; ++i) at = PutNumber(Put(at, ' '), values[i]);
-    out.EndLine(Put(at, '\n'));
+    out.EndLine(Put(out.Numbers(Put(out.Line(), keyword), values, count), '\n'));
 }
 
 // One keyword line per element: `stride` values apart, the first `count` of them written.
@@ -31,10 +29,10 @@ void WriteLines(BodyWriter& out, std::string_view keyword, const std::vector<Num
 
 // " v", " v/t", " v//n" or " v/t/n", 1-based; texture coordinate and normal share an index.
 char* PutFaceCorner(char* at, int64_t vertex, int64_t node, bool normals, bool uvs) {
-    at = PutNumber(Put(at, ' '), vertex);
+    at = PutInteger(Put(at, ' '), vertex);
     if (!normals && !uvs) return at;
     char index[XSI::kMaxNumberText];
-    const std::string_view text(index, static_cast<size_t>(PutNumber(index, node) - index));
+    const std::string_view text(index, static_cast<size_t>(PutInteger(index, node) - index));
     if (uvs) at = Put(Put(at, '/'), text);
     if (normals) at = Put(Put(at, uvs ? "/" : "//"), text);
     return at;

@@ -10,22 +10,21 @@ namespace {
 // One vertex row: position, then the normal and the UV as the switches ask (v negated).
 template <typename Position, typename Attribute>
 void WriteVertexRow(BodyWriter& out, const Position* position, const Attribute* normal, const Attribute* uv) {
-    char* at = PutNumber(out.Line(), position[0]);
-    at = PutNumber(Put(at, ' '), position[1]);
-    at = PutNumber(Put(at, ' '), position[2]);
-    if (normal) at = PutTriple(at, normal);
+    char* at = out.Number(out.Line(), position[0]);
+    at = out.Numbers(at, position + 1, 2);
+    if (normal) at = out.Numbers(at, normal, 3);
     if (uv) {
-        at = PutNumber(Put(at, ' '), uv[0]);
-        at = PutNumber(Put(at, ' '), Attribute{0} - uv[1]);
+        const Attribute flipped[2] = {uv[0], Attribute{0} - uv[1]};
+        at = out.Numbers(at, flipped, 2);
     }
     out.EndLine(Put(at, '\n'));
 }
 
 void WriteFaceRow(BodyWriter& out, int64_t a, int64_t b, int64_t c) {
     char* at = Put(out.Line(), '3');
-    at = PutNumber(Put(at, ' '), a);
-    at = PutNumber(Put(at, ' '), b);
-    out.EndLine(Put(PutNumber(Put(at, ' '), c), '\n'));
+    at = PutInteger(Put(at, ' '), a);
+    at = PutInteger(Put(at, ' '), b);
+    out.EndLine(Put(PutInteger(Put(at, ' '), c), '\n'));
 }
 
 // Whether two nodes write the same normal and UV.
