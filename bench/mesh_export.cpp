@@ -174,13 +174,15 @@ Result ExportOnce(const XSI::X3DObject& object, const fs::path& folder, bool ply
 }
 
 void ExportAs(const XSI::X3DObject& object, const fs::path& folder, bool ply, size_t recordBytes) {
-    Result best;
+    Result first, best;
     for (int round = 1; round <= 3; ++round) {
         const Result result = ExportOnce(object, folder, ply, recordBytes, round);
-        if (round == 1 || result.seconds < best.seconds) best = result;
+        if (round == 1) first = best = result;
+        if (result.seconds < best.seconds) best = result;
     }
-    // One line for scripts: the best round.
-    std::printf("result %s seconds=%.6f bytes=%zu\n", ply ? "ply" : "obj", best.seconds, best.bytes);
+    // One line for scripts: the first round and the best.
+    std::printf("result %s first=%.6f best=%.6f bytes=%zu\n", ply ? "ply" : "obj", first.seconds, best.seconds,
+                first.bytes);
 }
 
 }  // namespace
