@@ -11,7 +11,8 @@
 namespace ostrake {
 
 // The text of a side file's body, formatted straight into large blocks that go to a sink as
-// they fill, so that a body of any size needs one block of memory and no per-number allocation.
+// they fill, so that a body of any size needs one block of memory (and the small caches of
+// number texts) and no per-number allocation.
 class BodyWriter {
 public:
     using Sink = std::function<void(std::string_view)>;
