@@ -12,6 +12,7 @@
 #include "geometry/hair_export.h"
 #include "geometry/mesh_export.h"
 #include "geometry/point_cloud_export.h"
+#include "geometry/side_file_names.h"
 #include "lights/light_export.h"
 #include "materials/material_export.h"
 #include "plugin/messages.h"
@@ -50,6 +51,7 @@ std::string EachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, bool ke
 }  // namespace
 
 void ExportScene(double exportTime) {
+    ResetSideFileNames();
     const ExportSettings& settings = Settings();
     RunState& state = State();
     if (settings.fileExport.IsEmpty()) {

@@ -1,10 +1,124 @@
 #include "geometry/mesh_export.h"
 
-namespace ostrake {
+#include "export/scene_paths.h"
+#include "export/scene_text.h"
+#include "geometry/mesh_reading.h"
+#include "geometry/obj_writer.h"
+#include "geometry/ply_writer.h"
+#include "geometry/side_file_names.h"
+#include "plugin/messages.h"
+#include "plugin/run_state.h"
+#include "xsi_customproperty.h"
+#include "xsi_geometry.h"
+#include "xsi_material.h"
 
-// Contributes no text yet; the writer arrives with its own change.
-std::string ExportMeshShape(const XSI::X3DObject& /*mesh*/) {
-    return {};
+namespace ostrake {
+namespace {
+
+constexpr const char* kShapeIndent = "   ";
+
+// The render subdivision level that the object's "Geometry Approximation" asks for; 0 without
+// the property.
+int RenderSubdivisionLevel(const XSI::X3DObject& object, double time) {
+    const XSI::Property approximation(object.GetProperties().GetItem("Geometry Approximation"));
+    if (!approximation.IsValid()) return 0;
+    return static_cast<int>(approximation.GetParameterValue("gapproxmordrsl", time));
+}
+
+struct SideFile {
+    std::string path;
+    bool ply = false;
+    bool normals = false;
+};
+
+// The triangle form: the host's triangulation corner by corner.
+void WriteTriangleForm(XSI::CTriangleRefArray triangles, const XSI::MATH::CTransformation& global, bool hasUVs,
+                       const SideFile& file) {
+    const CornerMesh mesh = ReadCornerMesh(triangles, global, file.normals, hasUVs);
+    triangles = XSI::CTriangleRefArray();  // the record holds all that is written
+    if (file.ply) {
+        WritePlyFile(file.path, [&](BodyWriter& out) { BuildPlyBody(mesh, file.normals, hasUVs, out); },
+                     int64_t{3} * mesh.triangleCount, mesh.triangleCount, file.normals, hasUVs);
+    } else {
+        WriteObjFiles(file.path, [&](BodyWriter& out) { BuildObjBody(mesh, file.normals, hasUVs, out); });
+    }
+}
+
+// The indexed form: the host's accessor, subdivided `level` times.
+void WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH::CTransformation& global,
+                      int uvValueSize, bool hasUVs, const SideFile& file) {
+    IndexedMesh mesh;
+    {
+        const XSI::CGeometryAccessor accessor = XSI::PolygonMesh(geometry).GetGeometryAccessor(
+            XSI::siConstructionModeDefault, XSI::siCatmullClark, level, false, true, 60.0);
+        const size_t uvSets = accessor.GetUVs().size();
+        if (!file.ply) {
+            Log(" Number of UVs: " + text::Number(uvValueSize));
+            Log(" Number of UVs(after): " + text::Number(static_cast<int64_t>(uvSets)));
+        }
+        // A PLY file takes the accessor's UVs even where the material has no projection; no
+        // form writes UVs that the accessor does not have.
+        hasUVs = (hasUVs || file.ply) && uvSets > 0;
+        mesh = ReadIndexedMesh(accessor, global, file.normals, hasUVs);
+    }
+    if (file.ply) {
+        const PlyVertexSplit split = SplitPlyVertices(mesh, file.normals, hasUVs);
+        WritePlyFile(file.path, [&](BodyWriter& out) { BuildPlyBody(mesh, split, file.normals, hasUVs, out); },
+                     split.RowCount(), mesh.triangleCount, file.normals, hasUVs);
+    } else {
+        WriteObjFiles(file.path, [&](BodyWriter& out) { BuildObjBody(mesh, file.normals, hasUVs, out); });
+    }
+}
+
+void WriteSideFile(const XSI::Geometry& geometry, const XSI::Material& material, int level,
+                   const XSI::MATH::CTransformation& global, const SideFile& file) {
+    const int uvValueSize = material.GetCurrentUV().GetValueSize();
+    const bool hasUVs = uvValueSize != -1;
+    Log("Size of UV Array: " + text::Number(uvValueSize));
+    if (hasUVs) Log("UV Projection is applied to material");
+
+    // The messages report the unsubdivided triangulation in both forms.
+    XSI::CTriangleRefArray triangles = geometry.GetTriangles();
+    const int64_t triangleCount = triangles.GetCount();
+    Log("Number of Vertex: " + text::Number(3 * triangleCount));
+    Log("Number of Triangles or faces: " + text::Number(triangleCount));
+
+    if (level > 0) {
+        triangles = XSI::CTriangleRefArray();
+        WriteIndexedForm(geometry, level, global, uvValueSize, hasUVs, file);
+    } else {
+        WriteTriangleForm(std::move(triangles), global, hasUVs, file);
+    }
+}
+
+std::string ShapeElement(const char* type, const std::string& fileName, const std::string& materialName) {
+    std::string shape = "\n";
+    text::Element(shape, "", "shape").Attr("type", type).Open();
+    text::Element(shape, kShapeIndent, "string").Attr("name", "filename").Attr("value", fileName).Empty();
+    text::Element(shape, kShapeIndent, "ref").Attr("id", materialName).Empty();
+    text::EndTag(shape, "", "shape");
+    return shape;
+}
+
+}  // namespace
+
+std::string ExportMeshShape(const XSI::X3DObject& mesh) {
+    const ExportSettings& settings = Settings();
+    const RunState& state = State();
+    const double time = state.exportTime;
+    const XSI::Geometry geometry = mesh.GetActivePrimitive().GetGeometry(time);
+    const XSI::Material material = mesh.GetMaterial();
+    const int level = RenderSubdivisionLevel(mesh, time);
+    const XSI::MATH::CTransformation global = mesh.GetKinematics().GetGlobal().GetTransform(time);
+
+    const bool ply = settings.bplymesh;
+    const std::string name = "_" + SideFileNamePart(mesh) + (ply ? ".ply" : ".obj");
+    const XSI::CString scenePath(state.sceneFilePath);
+    if (!settings.over_geo) {
+        WriteSideFile(geometry, material, level, global,
+                      {PathWithoutExtension(state.sceneFilePath) + name, ply, settings.smooth_mesh});
+    }
+    return ShapeElement(ply ? "ply" : "obj", SceneBaseName(scenePath).Str() + name, material.GetName().Str());
 }
 
 }  // namespace ostrake

@@ -7,6 +7,10 @@ using namespace host;
 
 Material::Material(const CRef& ref) : Property(ref, IsOfClass(ref, {NodeClass::Material})) {}
 
+Material::Material(const CRef& ref, const CRef& user) : Material(ref) {
+    if (IsValid()) user_ = user;
+}
+
 CRefArray Material::GetUsedBy() const {
     CRefArray users;
     const Document* document = DocumentOf(ref_);
@@ -22,6 +26,15 @@ CRefArray Material::GetShaders() const {
     const Node* node = Resolve(ref_);
     if (!node) return CRefArray();
     return RefsOf(*DocumentOf(ref_), node->shaders);
+}
+
+ClusterProperty Material::GetCurrentUV() const {
+    const Node* user = Resolve(user_);
+    if (!IsValid() || !user || user->primitive == kNoObject) return ClusterProperty();
+    const CRef primitive(user_.DocumentId(), user->primitive);
+    const Node* node = Resolve(primitive);
+    if (!node || !node->mesh || node->mesh->nodeUVs.empty()) return ClusterProperty();
+    return ClusterProperty(primitive, node->mesh);
 }
 
 }  // namespace XSI

@@ -95,7 +95,7 @@ CRefArray SceneItem::GetProperties() const {
 Material SceneItem::GetMaterial() const {
     const Node* node = Resolve(ref_);
     if (!node || node->material == kNoObject) return Material();
-    return Material(CRef(ref_.DocumentId(), node->material));
+    return Material(CRef(ref_.DocumentId(), node->material), ref_);
 }
 
 }  // namespace XSI

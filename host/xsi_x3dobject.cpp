@@ -38,6 +38,12 @@ CRefArray X3DObject::FindChildren(const CString& name, const CString& type, cons
     return found;
 }
 
+Primitive X3DObject::GetActivePrimitive() const {
+    const Node* node = Resolve(ref_);
+    if (!node || node->primitive == kNoObject) return Primitive();
+    return Primitive(CRef(ref_.DocumentId(), node->primitive));
+}
+
 Model::Model(const CRef& ref) : X3DObject(ref, IsOfClass(ref, {NodeClass::Model})) {}
 
 siModelKind Model::GetModelKind() const {

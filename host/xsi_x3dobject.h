@@ -1,10 +1,9 @@
 #pragma once
+#include "xsi_geometry.h"
 #include "xsi_kinematics.h"
 #include "xsi_siobject.h"
 
 namespace XSI {
-
-class Primitive;
 
 class X3DObject : public SceneItem {
 public:
@@ -18,6 +17,8 @@ public:
     CRefArray FindChildren(const CString& name, const CString& type, const CStringArray& families,
                            bool recursive = true) const;
     Kinematics GetKinematics() const;
+    // The object's primitive (its geometry); invalid for an object without geometry.
+    Primitive GetActivePrimitive() const;
 
 protected:
     X3DObject(const CRef& ref, bool accepted) : SceneItem(ref, accepted) {}

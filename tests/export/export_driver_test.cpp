@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "export/export_driver.h"
 #include "export/file_output.h"
@@ -76,10 +77,11 @@ TEST_F(ExportDriverTest, WritesExactlyTheFileNamedHeaderFirstClosingTagLast) {
     const std::string written = ReadFile(temp_ / "shot.take.velorin");
     EXPECT_EQ(written.substr(0, std::string(kHeader).size()), kHeader);
     EXPECT_TRUE(written.ends_with("\n</scene>")) << written;
-    EXPECT_EQ(fs::directory_iterator(temp_.Path()) == fs::directory_iterator(), false);
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(temp_.Path())) files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 1);  // no temporary file left behind
+    // The scene file and the quad's side files, named from the stem "shot.take"; no temporary
+    // file left behind.
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(temp_.Path())) files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"shot.take.velorin", "shot.take_quad.obj", "shot.take_quad.mtl"}));
     EXPECT_TRUE(State().sceneWritten);
     EXPECT_EQ(State().sceneFilePath, temp_ / "shot.take.velorin");
 }
@@ -139,7 +141,10 @@ TEST_F(ExportDriverTest, UnwritableTargetIsReportedAndChangesNothing) {
     Set("fileExport", XSI::CString(missing));
     XSI::host::ClearLog();
     Press("export_vel");
-    EXPECT_EQ(Messages(2), std::vector<std::string>{"Cannot write file: " + missing + ": No such file or directory"});
+    // The quad's side file fails first, then the scene file.
+    EXPECT_EQ(Messages(2), (std::vector<std::string>{
+                               "Cannot write file: " + (temp_ / "no such folder/scene_quad.obj") + ": No such file or directory",
+                               "Cannot write file: " + missing + ": No such file or directory"}));
     EXPECT_EQ(State().sceneFilePath, temp_ / "scene.xml");
     EXPECT_TRUE(State().sceneWritten);
     EXPECT_EQ(ReadFile(temp_ / "scene.xml"), earlier);
@@ -178,7 +183,9 @@ TEST_F(ExportDriverTest, ReadOnlyFolderIsReported) {
     fs::permissions(temp_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     Press("export_vel");
     fs::permissions(temp_.Path(), fs::perms::owner_all);
-    EXPECT_EQ(Messages(2), std::vector<std::string>{"Cannot write file: " + (temp_ / "scene.xml") + ": Permission denied"});
+    EXPECT_EQ(Messages(2), (std::vector<std::string>{
+                               "Cannot write file: " + (temp_ / "scene_quad.obj") + ": Permission denied",
+                               "Cannot write file: " + (temp_ / "scene.xml") + ": Permission denied"}));
 }
 
 }  // namespace

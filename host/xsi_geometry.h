@@ -1,0 +1,133 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "xsi_geometryaccessor.h"
+#include "xsi_math.h"
+#include "xsi_siobject.h"
+
+namespace XSI {
+
+namespace host {
+struct TriangulatedMesh;
+}
+
+class Geometry;
+
+// A texture coordinate.
+struct CUV {
+    double u = 0.0;
+    double v = 0.0;
+};
+
+// One corner of a triangle of a geometry's triangulation: a node of a polygon.
+class TriangleVertex {
+public:
+    TriangleVertex() = default;
+
+    bool IsValid() const { return set_ != nullptr; }
+    // In the object's own space.
+    MATH::CVector3 GetPosition() const;
+    // The node's normal: the mesh's own, or the host's computed node normal.
+    MATH::CVector3 GetNormal() const;
+    // The node's coordinate in the UV projection; (0, 0) for a mesh without one.
+    CUV GetUV() const;
+    // The node's index in the geometry.
+    int32_t GetIndex() const { return node_; }
+
+private:
+    friend class CTriangleVertexRefArray;
+    TriangleVertex(std::shared_ptr<const host::TriangulatedMesh> set, int32_t node) : set_(std::move(set)), node_(node) {}
+
+    std::shared_ptr<const host::TriangulatedMesh> set_;
+    int32_t node_ = -1;
+};
+
+// A triangle's three corners, in the polygon's winding.
+class CTriangleVertexRefArray {
+public:
+    int GetCount() const { return set_ ? 3 : 0; }
+    TriangleVertex GetItem(int index) const;
+
+private:
+    friend class Triangle;
+    CTriangleVertexRefArray(std::shared_ptr<const host::TriangulatedMesh> set, int32_t triangle)
+        : set_(std::move(set)), triangle_(triangle) {}
+
+    std::shared_ptr<const host::TriangulatedMesh> set_;
+    int32_t triangle_ = -1;
+};
+
+class Triangle {
+public:
+    Triangle() = default;
+
+    bool IsValid() const { return set_ != nullptr; }
+    CTriangleVertexRefArray GetPoints() const { return CTriangleVertexRefArray(set_, index_); }
+    int32_t GetIndex() const { return index_; }
+
+private:
+    friend class CTriangleRefArray;
+    Triangle(std::shared_ptr<const host::TriangulatedMesh> set, int32_t index) : set_(std::move(set)), index_(index) {}
+
+    std::shared_ptr<const host::TriangulatedMesh> set_;
+    int32_t index_ = -1;
+};
+
+// A geometry's triangles, polygon by polygon. The array keeps the triangulation alive, and so
+// does every triangle and corner taken from it.
+class CTriangleRefArray {
+public:
+    CTriangleRefArray() = default;
+
+    int GetCount() const;
+    Triangle GetItem(int index) const;
+
+private:
+    friend class Geometry;
+    explicit CTriangleRefArray(std::shared_ptr<const host::TriangulatedMesh> set) : set_(std::move(set)) {}
+
+    std::shared_ptr<const host::TriangulatedMesh> set_;
+};
+
+// The geometry of a primitive. The stand-in's meshes are not deformed, so a geometry is the
+// same at every time.
+class Geometry : public SIObject {
+public:
+    Geometry() = default;
+    Geometry(const CRef& ref);
+
+    // The host's triangulation: fans for convex polygons, ear clipping for concave ones. Empty
+    // for a geometry without polygons.
+    CTriangleRefArray GetTriangles() const;
+
+protected:
+    Geometry(const CRef& ref, bool accepted) : SIObject(ref, accepted) {}
+};
+
+class PolygonMesh : public Geometry {
+public:
+    PolygonMesh() = default;
+    // Accepts the geometry of a polygon mesh ("polymsh").
+    PolygonMesh(const CRef& ref);
+
+    // The mesh subdivided `level` times by the rule, triangulated, with node normals that are
+    // split where polygons meet at more than `discontinuityAngle` degrees (when
+    // `useDiscontinuity`, else smooth everywhere). The stand-in subdivides by Catmull-Clark and
+    // has no deformation, so the construction mode and `useLoop` change nothing.
+    CGeometryAccessor GetGeometryAccessor(siConstructionMode mode = siConstructionModeSecondaryShape,
+                                          siSubdivisionRuleType rule = siCatmullClark, int32_t level = 0,
+                                          bool useLoop = false, bool useDiscontinuity = true,
+                                          double discontinuityAngle = 60.0) const;
+};
+
+// An object's active primitive.
+class Primitive : public ProjectItem {
+public:
+    Primitive() = default;
+    Primitive(const CRef& ref);
+
+    Geometry GetGeometry(double time = kCurrentTimeMarker) const;
+};
+
+}  // namespace XSI

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "body_test_support.h"
+#include "export/export_driver.h"
+#include "mesh_scene.h"
+#include "plugin/run_state.h"
+
+namespace ostrake::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using XSI::host::MeshData;
+using XSI::host::ObjectId;
+
+std::string ShapeText(const std::string& type, const std::string& file, const std::string& material) {
+    return "\n<shape type=\"" + type + "\">\n   <string name=\"filename\" value=\"" + file + "\"/>\n   <ref id=\"" +
+           material + "\"/>\n</shape>\n";
+}
+
+// The messages that the mesh export logs, in order.
+std::vector<std::string> MeshMessages(const std::vector<std::string>& messages) {
+    static const char* const kPrefixes[] = {"Size of UV Array: ", "UV Projection is applied to material",
+                                            "Number of Vertex: ", "Number of Triangles or faces: ",
+                                            " Number of UVs: ", " Number of UVs(after): ", "Sin normales y con UV ON"};
+    std::vector<std::string> found;
+    for (const std::string& message : messages) {
+        for (const char* prefix : kPrefixes) {
+            if (message.rfind(prefix, 0) == 0) found.push_back(message);
+        }
+    }
+    return found;
+}
+
+class MeshExportTest : public MeshSceneTest {};
+
+TEST_F(MeshExportTest, ShapeNamesTheSideFileBesideTheSceneAndTheMaterial) {
+    ObjectId cube = AddMesh("cube", CubeMesh());
+    scene_.AssignMaterial(cube, scene_.AddMaterial("Red"));
+    Export();
+    EXPECT_EQ(Shapes(), ShapeText("obj", "scene_cube.obj", "Red"));
+    EXPECT_TRUE(fs::exists(temp_ / "scene_cube.obj"));
+    EXPECT_TRUE(fs::exists(temp_ / "scene_cube.mtl"));
+
+    fs::remove(temp_ / "scene_cube.mtl");
+    Set("bplymesh", true);
+    Export();
+    EXPECT_EQ(Shapes(), ShapeText("ply", "scene_cube.ply", "Red"));
+    EXPECT_TRUE(Side("scene_cube.ply").starts_with("ply\n"));
+    EXPECT_FALSE(fs::exists(temp_ / "scene_cube.mtl"));  // no companion for PLY
+}
+
+// The stem is the scene path without its file name's extension: a "." of a folder never counts.
+TEST_F(MeshExportTest, SideFilesTakeTheScenesStemNeverCutAtAFolder) {
+    AddMesh("cube", CubeMesh());
+    Prepare();
+    fs::create_directories(temp_.Path() / "out.d");
+    Set("fileExport", XSI::CString(temp_ / "out.d/scene"));
+    Press("export_vel");
+    EXPECT_TRUE(fs::exists(temp_ / "out.d/scene_cube.obj"));
+    EXPECT_NE(ReadFile(temp_ / "out.d/scene").find("value=\"scene_cube.obj\""), std::string::npos);
+    EXPECT_NE(Side("out.d/scene_cube.obj").find("mtllib " + (temp_ / "out.d/scene_cube.mtl") + "\n"), std::string::npos);
+}
+
+// Names that would leave the folder or clash are made safe and unique within one export; each
+// mesh gets its own file and the scene names the file written. The next export starts afresh.
+TEST_F(MeshExportTest, MeshesNamedAlikeOrLikePathsEachGetTheirOwnFileInTheScenesFolder) {
+    const std::pair<const char*, int> meshes[] = {{"cube", 1}, {"cube", 2}, {"../x", 3}, {"a:b\\c", 4},
+                                                  {"..", 5},   {"cube_2", 6}};
+    for (const auto& [name, polygons] : meshes) {
+        MeshData mesh;
+        mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        for (int p = 0; p < polygons; ++p) {
+            mesh.polygonSizes.push_back(3);
+            mesh.polygonVertices.insert(mesh.polygonVertices.end(), {0, 1, 2});
+        }
+        // The second "cube" sits in a model, as meshes of one name do in the host.
+        AddMesh(name, mesh, polygons == 2 ? scene_.AddObject(scene_.Root(), "model", "#model") : XSI::host::kNoObject);
+    }
+    const std::vector<std::string> files = {"scene_cube.obj",   "scene_cube_2.obj", "scene_.._x.obj",
+                                            "scene_a_b_c.obj",  "scene__.obj",      "scene_cube_2_2.obj"};
+    for (int round = 0; round < 2; ++round) {
+        Export();
+        std::string expected;
+        for (const std::string& file : files) expected += ShapeText("obj", file, "Scene_Material");
+        EXPECT_EQ(Shapes(), expected) << "export " << round;
+        for (size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(LinesStarting(Side(files[i]), "f").size(), static_cast<size_t>(meshes[i].second)) << files[i];
+        }
+    }
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(temp_.Path())) written.insert(entry.path().filename().string());
+    EXPECT_EQ(written.size(), 1 + 2 * files.size());  // the scene, and an OBJ and an MTL per mesh
+    EXPECT_FALSE(fs::exists(temp_.Path().parent_path() / "x.obj"));
+}
+
+TEST_F(MeshExportTest, OverGeoWritesTheSameShapeAndTouchesNoFile) {
+    AddMesh("cube", CubeMesh(true));
+    Export();
+    const std::string shapes = Shapes();
+    WriteFile(temp_ / "scene_cube.obj", "earlier");
+    fs::remove(temp_ / "scene_cube.mtl");
+    Set("over_geo", true);
+    XSI::host::ClearLog();
+    Press("export_vel");
+    EXPECT_EQ(Shapes(), shapes);
+    EXPECT_EQ(Side("scene_cube.obj"), "earlier");
+    EXPECT_FALSE(fs::exists(temp_ / "scene_cube.mtl"));
+    EXPECT_EQ(MeshMessages(Messages()), std::vector<std::string>{});
+}
+
+// Every mesh decides on UVs afresh: one without a projection after one with is written without.
+TEST_F(MeshExportTest, MessagesReportTheUVProjectionAndTheTriangulation) {
+    AddMesh("mapped", CubeMesh(true));
+    AddMesh("plain", QuadMesh());
+    Export();
+    EXPECT_EQ(MeshMessages(Messages(8)),
+              (std::vector<std::string>{"Size of UV Array: 3", "UV Projection is applied to material",
+                                        "Number of Vertex: 36", "Number of Triangles or faces: 12",
+                                        "Size of UV Array: -1", "Number of Vertex: 6",
+                                        "Number of Triangles or faces: 2"}));
+    EXPECT_EQ(LinesStarting(Side("scene_mapped.obj"), "vt").size(), 36u);
+    EXPECT_EQ(LinesStarting(Side("scene_plain.obj"), "vt").size(), 0u);
+    EXPECT_EQ(LinesStarting(Side("scene_plain.obj"), "vn").size(), 0u);  // smooth_mesh is off
+}
+
+struct LevelCase {
+    int level;
+    size_t vertices, nodes, triangles;
+};
+
+// The accessor's refinement (6 x 4^L quads and 6 x 4^L + 2 vertices for the cube) makes the
+// file, while the messages still report the unsubdivided triangulation.
+TEST_F(MeshExportTest, SubdividedCubeIsWrittenFromTheAccessor) {
+    ObjectId mapped = AddMesh("mapped", CubeMesh(true));
+    ObjectId plain = AddMesh("plain", CubeMesh());
+    XSI::host::ObjectId mappedLevel = Subdivide(mapped, 1);
+    XSI::host::ObjectId plainLevel = Subdivide(plain, 1);
+    Prepare();
+    Set("smooth_mesh", true);
+    for (const LevelCase& c : {LevelCase{1, 26, 96, 48}, LevelCase{2, 98, 384, 192}}) {
+        scene_.SetParameter(mappedLevel, "gapproxmordrsl", XSI::CValue(c.level));
+        scene_.SetParameter(plainLevel, "gapproxmordrsl", XSI::CValue(c.level));
+        Set("bplymesh", false);
+        XSI::host::ClearLog();
+        Press("export_vel");
+        const std::string obj = Side("scene_mapped.obj");
+        EXPECT_EQ(LinesStarting(obj, "v").size(), c.vertices) << "level " << c.level;
+        EXPECT_EQ(LinesStarting(obj, "vn").size(), c.nodes) << "level " << c.level;
+        EXPECT_EQ(LinesStarting(obj, "vt").size(), c.nodes) << "level " << c.level;
+        EXPECT_EQ(LinesStarting(obj, "f").size(), c.triangles) << "level " << c.level;
+        EXPECT_EQ(LinesStarting(Side("scene_plain.obj"), "vt").size(), 0u);
+        const std::vector<std::string> messages = MeshMessages(Messages(8));
+        EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + 6),
+                  (std::vector<std::string>{"Size of UV Array: 3", "UV Projection is applied to material",
+                                            "Number of Vertex: 36", "Number of Triangles or faces: 12",
+                                            " Number of UVs: 3", " Number of UVs(after): 1"}));
+
+        // PLY without normals: one row per vertex of the refinement, the accessor's triangles.
+        Set("bplymesh", true);
+        Set("smooth_mesh", false);
+        Press("export_vel");
+        const std::string ply = Side("scene_plain.ply");
+        EXPECT_NE(ply.find("element vertex " + std::to_string(c.vertices) + "\n"), std::string::npos) << ply.substr(0, 300);
+        EXPECT_NE(ply.find("element face " + std::to_string(c.triangles) + "\n"), std::string::npos);
+        EXPECT_EQ(LinesStarting(ply, "3").size(), c.triangles);
+        Set("smooth_mesh", true);
+    }
+}
+
+TEST_F(MeshExportTest, IndexedFormWithUVsAndNoNormalsSaysSoOnce) {
+    Subdivide(AddMesh("cube", CubeMesh(true)), 1);
+    Export();
+    EXPECT_EQ(CountLogged("Sin normales y con UV ON", 8), 1);
+    EXPECT_EQ(LinesStarting(Side("scene_cube.obj"), "f")[0].find("//"), std::string::npos);
+}
+
+TEST_F(MeshExportTest, AMeshWithoutTrianglesWritesHeadersOnly) {
+    scene_.AddObject(scene_.Root(), "empty", "polymsh");
+    Export();
+    EXPECT_EQ(Shapes(), ShapeText("obj", "scene_empty.obj", "Scene_Material"));
+    EXPECT_EQ(Side("scene_empty.obj"), "# Ostrake exported  to OBJ format\nmtllib " + (temp_ / "scene_empty.mtl") +
+                                           "\nusemtl basic\ns off\n");
+    Set("bplymesh", true);
+    Set("smooth_mesh", true);
+    Press("export_vel");
+    const std::string ply = Side("scene_empty.ply");
+    EXPECT_NE(ply.find("element vertex 0\n"), std::string::npos);
+    EXPECT_NE(ply.find("element face 0\n"), std::string::npos);
+    EXPECT_NE(ply.find("property float nz\n"), std::string::npos);
+    EXPECT_TRUE(ply.ends_with("end_header\n"));
+}
+
+TEST_F(MeshExportTest, MtlIsNamedByItsFullPathAndWritingTwiceReplacesBothFiles) {
+    ObjectId cube = AddMesh("cube", CubeMesh());
+    Export();
+    const std::string mtl =
+        "# Ostrake exported to MTL\nnewmtl basic\nKa 1.0 1.0 1.0\nKd 1.0 1.0 1.0\nKs 0.33 0.33 0.52\nillum 5\nNs 50.0\n";
+    EXPECT_EQ(LinesOf(Side("scene_cube.obj"))[1], "mtllib " + (temp_ / "scene_cube.mtl"));
+    EXPECT_EQ(Side("scene_cube.mtl"), mtl);
+
+    scene_.SetMesh(cube, QuadMesh());
+    WriteFile(temp_ / "scene_cube.mtl", mtl + "junk\n");
+    Export();
+    EXPECT_EQ(LinesStarting(Side("scene_cube.obj"), "v").size(), 6u);
+    EXPECT_EQ(LinesStarting(Side("scene_cube.obj"), "f").size(), 2u);
+    EXPECT_EQ(Side("scene_cube.mtl"), mtl);
+}
+
+struct NormalCase {
+    const char* label;
+    XSI::host::Vec3 scaling, rotation;
+    XSI::host::Vec3 normal, expected;
+};
+
+// Normals go by the inverse transpose of the global 3 x 3 part, renormalised, so they stay
+// perpendicular to the surface under non-uniform scale.
+TEST_F(MeshExportTest, NormalsAreCarriedIntoWorldSpace) {
+    const double r = 1 / std::sqrt(2.0), a = 1 / std::sqrt(5.0);
+    const NormalCase cases[] = {
+        {"stretched along x", {2, 1, 1}, {0, 0, 0}, {r, r, 0}, {a, 2 * a, 0}},
+        {"mirrored", {-1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {-1, 0, 0}},
+        {"quarter turn about z", {1, 1, 1}, {0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+        {"flattened", {1, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}},
+    };
+    for (const NormalCase& c : cases) {
+        MeshData mesh;
+        mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mesh.polygonSizes = {3};
+        mesh.polygonVertices = {0, 1, 2};
+        mesh.nodeNormals = {c.normal, c.normal, c.normal};
+        ObjectId object = AddMesh(c.label, mesh);
+        scene_.SetSRT(object, c.scaling, c.rotation, {0, 0, 0});
+    }
+    Prepare();
+    Set("smooth_mesh", true);
+    Press("export_vel");
+    for (const NormalCase& c : cases) {
+        const std::string obj = Side(std::string("scene_") + c.label + ".obj");
+        std::istringstream vn(LinesStarting(obj, "vn")[0].substr(3));
+        double x, y, z;
+        vn >> x >> y >> z;
+        EXPECT_NEAR(x, c.expected[0], 1e-15) << c.label;
+        EXPECT_NEAR(y, c.expected[1], 1e-15) << c.label;
+        EXPECT_NEAR(z, c.expected[2], 1e-15) << c.label;
+    }
+    EXPECT_EQ(LinesStarting(Side("scene_stretched along x.obj"), "v")[1], "v 2 0 0");  // positions too
+}
+
+// A frame export reads the subdivision level at that frame, like every other time-dependent value.
+TEST_F(MeshExportTest, AnAnimatedSubdivisionLevelIsReadAtTheFrame) {
+    ObjectId cube = AddMesh("cube", CubeMesh());
+    scene_.SetAnimatedParameter(Subdivide(cube, 0), "gapproxmordrsl", {{1, 0}, {10, 1}});
+    Prepare();
+    for (const auto& [frame, vertices] : {std::pair{1, 36u}, std::pair{12, 26u}}) {
+        State().exportTime = frame;
+        ExportScene(frame);
+        EXPECT_EQ(LinesStarting(Side("scene_" + std::to_string(frame) + "_cube.obj"), "v").size(), vertices)
+            << "frame " << frame;
+    }
+}
+
+// A side file that cannot be written is reported with its path; the other meshes and the scene
+// file are still written, and the scene still names the file.
+TEST_F(MeshExportTest, AFailedSideFileIsReportedAndTheExportGoesOn) {
+    AddMesh("a", CubeMesh());
+    AddMesh("b", CubeMesh());
+    fs::create_directories(temp_.Path() / "scene_a.obj");
+    Export();
+    EXPECT_EQ(Messages(2), std::vector<std::string>{"Cannot write file: " + (temp_ / "scene_a.obj") + ": Is a directory"});
+    EXPECT_FALSE(fs::exists(temp_ / "scene_a.mtl"));
+    EXPECT_EQ(LinesStarting(Side("scene_b.obj"), "f").size(), 12u);
+    EXPECT_EQ(Shapes(), ShapeText("obj", "scene_a.obj", "Scene_Material") + ShapeText("obj", "scene_b.obj", "Scene_Material"));
+    EXPECT_TRUE(State().sceneWritten);
+}
+
+}  // namespace
+}  // namespace ostrake::testing
