@@ -14,6 +14,17 @@ namespace {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The scene files given and, beside each, the OBJ and MTL side files of the fixtures' one
+// mesh "quad".
+std::set<std::string> WithQuadSideFiles(const std::vector<std::string>& sceneFiles) {
+    std::set<std::string> files;
+    for (const std::string& scene : sceneFiles) {
+        const std::string stem = scene.substr(0, scene.rfind('.'));
+        files.insert({scene, stem + "_quad.obj", stem + "_quad.mtl"});
+    }
+    return files;
+}
+
 class app_cli_export : public ::testing::Test {
 protected:
     // Exports a scene of tests/app/scenes to out.xml in the test's folder, which is also the
@@ -31,7 +42,7 @@ protected:
 TEST_F(app_cli_export, WritesTheSceneAndPrintsTheLogWithSeverities) {
     const OstrakeRun run = Export("quad_and_camera.scene.json");
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(FolderEntries(temp_.Path()), std::set<std::string>{"out.xml"});
+    EXPECT_EQ(FolderEntries(temp_.Path()), WithQuadSideFiles({"out.xml"}));
     const std::string scene = ReadFile(temp_.Path() / "out.xml");
     EXPECT_TRUE(Has(scene, "<scene version=")) << scene;
     EXPECT_TRUE(Has(scene, "</scene>")) << scene;
@@ -60,14 +71,14 @@ TEST_F(app_cli_export, ValuesThatFitTheirParametersAreChanged) {
 TEST_F(app_cli_export, LaterChangesOfTheOutputWin) {
     const OstrakeRun run = Export("quad_and_camera.scene.json", {"--set", "fileExport=" + (temp_ / "other.xml")});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(FolderEntries(temp_.Path()), std::set<std::string>{"other.xml"});
+    EXPECT_EQ(FolderEntries(temp_.Path()), WithQuadSideFiles({"other.xml"}));
 }
 
 // A scene's saved settings property is the one used: no second property is added.
 TEST_F(app_cli_export, SavedSettingsPropertyOfTheSceneIsUsed) {
     const OstrakeRun saved = RunOstrake({"export", FixtureScene("saved_settings.scene.json")}, {temp_.Path()});
     EXPECT_EQ(saved.exitStatus, 0) << saved.err;
-    EXPECT_EQ(FolderEntries(temp_.Path()), std::set<std::string>{"saved.xml"});
+    EXPECT_EQ(FolderEntries(temp_.Path()), WithQuadSideFiles({"saved.xml"}));
 }
 
 TEST_F(app_cli_export, FatalAndErrorMessagesGiveExitStatusOne) {
@@ -108,7 +119,7 @@ TEST_F(app_cli_export, AnimationWritesFrameFilesAndTheQueue) {
         arguments.insert(arguments.end(), animation.more.begin(), animation.more.end());
         const OstrakeRun run = RunOstrake(arguments, {folder.Path()});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
-        std::set<std::string> expected(animation.frames.begin(), animation.frames.end());
+        std::set<std::string> expected = WithQuadSideFiles(animation.frames);
         expected.insert("out.lxq");
         EXPECT_EQ(FolderEntries(folder.Path()), expected);
         std::string queue;

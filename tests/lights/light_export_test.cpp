@@ -40,8 +40,9 @@ TEST_F(LightExportTest, WithoutExportableLightsTheExportGoesOn) {
         Press("export_vel");
         const std::string written = ReadFile(temp_ / "scene.xml");
         EXPECT_TRUE(written.ends_with("</scene>")) << c.label;
-        EXPECT_EQ(Elements(written), c.written ? std::vector<std::string>{"emitter point"} : std::vector<std::string>{})
-            << c.label;
+        const std::vector<std::string> expected =
+            c.written ? std::vector<std::string>{"emitter point", "shape obj"} : std::vector<std::string>{"shape obj"};
+        EXPECT_EQ(Elements(written), expected) << c.label;
         EXPECT_EQ(Logged("Any Lights for exporter", 8), !c.written) << c.label;
         EXPECT_TRUE(Messages(1).empty()) << c.label;
     }
