@@ -2,6 +2,7 @@
 
 #include "export/scene_paths.h"
 #include "export/scene_text.h"
+#include "export/transforms.h"
 #include "geometry/mesh_reading.h"
 #include "geometry/obj_writer.h"
 #include "geometry/ply_writer.h"
@@ -109,7 +110,7 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     const XSI::Geometry geometry = mesh.GetActivePrimitive().GetGeometry(time);
     const XSI::Material material = mesh.GetMaterial();
     const int level = RenderSubdivisionLevel(mesh, time);
-    const XSI::MATH::CTransformation global = mesh.GetKinematics().GetGlobal().GetTransform(time);
+    const XSI::MATH::CTransformation global = GlobalTransformation(mesh);
 
     const bool ply = settings.bplymesh;
     const std::string name = "_" + SideFileNamePart(mesh) + (ply ? ".ply" : ".obj");

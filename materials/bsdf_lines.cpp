@@ -40,4 +40,8 @@ std::string_view DistributionName(const XSI::Shader& shader) {
     return TableEntry(kDistributionNames, shader, "distrib");
 }
 
+std::string WriteRoughnessLines(const XSI::Shader& shader) {
+    return WriteStringLine("distribution", DistributionName(shader)) + WriteFloatProperty(shader, "alpha", "alpha");
+}
+
 }  // namespace ostrake

@@ -23,5 +23,7 @@ std::string_view TableEntry(std::span<const std::string_view> table, const XSI::
 
 // The microfacet distribution named by the shader's `distrib`.
 std::string_view DistributionName(const XSI::Shader& shader);
+// The lines of a rough isotropic surface: the distribution line, then float alpha.
+std::string WriteRoughnessLines(const XSI::Shader& shader);
 
 }  // namespace ostrake

@@ -52,10 +52,7 @@ std::string WriteCoatingBsdf(std::string_view id, const XSI::Shader& shader) {
     out += WriteFloatProperty(shader, "thickness", "thickness");
     out += WriteColorOrTexture(shader, "sigmaA", "sigmaA");
     out += WriteCoatingBase(shader);
-    if (rough) {
-        out += WriteStringLine("distribution", DistributionName(shader));
-        out += WriteFloatProperty(shader, "alpha", "alpha");
-    }
+    if (rough) out += WriteRoughnessLines(shader);
     CloseBsdf(out);
     return out;
 }

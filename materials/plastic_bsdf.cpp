@@ -13,10 +13,7 @@ std::string WritePlasticBsdf(std::string_view id, const XSI::Shader& shader) {
     out += WriteBooleanProperty(shader, "nonlinear");
     out += WriteFloatProperty(shader, "intIOR", "intIOR");
     out += WriteFloatProperty(shader, "extIOR", "extIOR");
-    if (rough) {
-        out += WriteStringLine("distribution", DistributionName(shader));
-        out += WriteFloatProperty(shader, "alpha", "alpha");
-    }
+    if (rough) out += WriteRoughnessLines(shader);
     CloseBsdf(out);
     return out;
 }
