@@ -1,7 +1,5 @@
 #include "setting_values.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,13 +18,6 @@ std::optional<double> ReadNumber(const std::string& text) {
     return number;
 }
 
-std::optional<bool> ReadBool(const std::string& text) {
-    std::string word = text;
-    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (word == "true" || word == "1" || word == "on") return true;
-    if (word == "false" || word == "0" || word == "off") return false;
-    return std::nullopt;
-}
 
 std::optional<double> Bound(const XSI::CValue& bound) {
     if (bound.IsEmpty()) return std::nullopt;
@@ -101,12 +92,11 @@ bool ReadSettingValue(const XSI::Parameter& parameter, const std::string& text, 
     const XSI::CValue::DataType type = parameter.GetValueType();
     switch (KindOf(type)) {
         case ValueKind::Bool: {
-            const std::optional<bool> flag = ReadBool(text);
-            if (!flag) {
+            value = XSI::CValue(XSI::CString(text)).ChangeType(XSI::CValue::siBool);
+            if (value.IsEmpty()) {
                 error = "expected true, false, 1, 0, on or off";
                 return false;
             }
-            value = XSI::CValue(*flag);
             return true;
         }
         case ValueKind::Int: {

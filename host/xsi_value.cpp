@@ -1,5 +1,6 @@
 #include "xsi_value.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -28,12 +29,15 @@ bool ParseNumber(const std::string& text, double& out) {
     return error == std::errc() && end == last && first != last;
 }
 
+// true, false, 1, 0, on or off, in any case.
 bool ParseBool(const std::string& text, bool& out) {
-    if (text == "true" || text == "True" || text == "TRUE" || text == "1" || text == "on") {
+    std::string word = text;
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word == "true" || word == "1" || word == "on") {
         out = true;
         return true;
     }
-    if (text == "false" || text == "False" || text == "FALSE" || text == "0" || text == "off") {
+    if (word == "false" || word == "0" || word == "off") {
         out = false;
         return true;
     }

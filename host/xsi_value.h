@@ -44,7 +44,7 @@ public:
     // The value as text: numbers in the host's text form, booleans as "true" or "false".
     CString GetAsText() const;
     // The value converted to another type; text that does not read as that type gives an
-    // empty value.
+    // empty value. Text reads as a boolean when it is true, false, 1, 0, on or off, in any case.
     CValue ChangeType(DataType type) const;
 
     operator bool() const;
