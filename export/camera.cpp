@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "export/export_time.h"
 #include "export/sampler_filter.h"
 #include "export/scene_text.h"
 #include "export/shader_id.h"
 #include "export/transforms.h"
 #include "plugin/messages.h"
-#include "plugin/run_state.h"
 #include "xsi_camera.h"
 #include "xsi_shader.h"
 
@@ -52,10 +52,9 @@ void LogLensShaders(const XSI::Camera& camera) {
 // The vertical field of view in degrees. With "fovtype" 1 the host's "fov" is horizontal and
 // is turned into the vertical angle with the camera's "aspect".
 float FieldOfView(const XSI::Camera& camera) {
-    const double time = State().exportTime;
-    const float fov = camera.GetParameterValue("fov", time);
-    if (static_cast<int>(camera.GetParameterValue("fovtype", time)) != 1) return fov;
-    const float aspect = camera.GetParameterValue("aspect", time);
+    const float fov = ParameterAtExportTime(camera, "fov");
+    if (static_cast<int>(ParameterAtExportTime(camera, "fovtype")) != 1) return fov;
+    const float aspect = ParameterAtExportTime(camera, "aspect");
     const double halfTangent = std::tan(fov * 0.5 * kPi / 180);
     const double half = std::atan(halfTangent * (1.0 / aspect));
     return static_cast<float>((half + half) * 180 / kPi);
@@ -76,7 +75,7 @@ std::string ExportCamera(const XSI::X3DObject& item) {
     const CVector3 target = TargetOf(item, camera, global);
     LogLensShaders(camera);
     const float fov = FieldOfView(camera);
-    const bool perspective = static_cast<int>(camera.GetParameterValue("proj", State().exportTime)) == 1;
+    const bool perspective = static_cast<int>(ParameterAtExportTime(camera, "proj")) == 1;
     const std::string sampler = ExportSampler();
     const std::string filter = ExportReconstructionFilter();
     if (!perspective) return {};

@@ -66,7 +66,7 @@ std::string CylinderText(float radius) {
 }  // namespace
 
 std::string WriteAreaLight(const XSI::Light& light, const XSI::MATH::CVector3& position, float intensity) {
-    const int kind = static_cast<int>(ParameterAt(light, "LightAreaGeom"));
+    const int kind = static_cast<int>(ParameterAtExportTime(light, "LightAreaGeom"));
     const float radius = FloatParameter(light, "LightAreaXformSX");
     for (const FlatShape& shape : kFlatShapes) {
         if (kind == shape.kind) return FlatShapeText(shape, light, intensity);

@@ -7,7 +7,7 @@
 namespace ostrake {
 
 std::string WriteEnvironmentEmitter(const LightReading& reading) {
-    const std::string image = ParameterAt(reading.shader, "env_file").GetAsText().Str();
+    const std::string image = ParameterAtExportTime(reading.shader, "env_file").GetAsText().Str();
     if (!SceneFileExists(image)) {
         WarnAboutLight(reading.light, "environment image not found: " + image);
     }

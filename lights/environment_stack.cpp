@@ -1,7 +1,7 @@
 #include "lights/environment_stack.h"
 
+#include "export/export_time.h"
 #include "plugin/messages.h"
-#include "plugin/run_state.h"
 #include "xsi_application.h"
 #include "xsi_shader.h"
 
@@ -24,7 +24,7 @@ std::string FindEnvironmentImage() {
             if (!(XSI::SIObject(shaderRef).GetType() == "Shader")) continue;
             for (const XSI::CRef& clipRef : XSI::Shader(shaderRef).GetImageClips()) {
                 const std::string path =
-                    XSI::Clip(clipRef).GetSource().GetParameterValue("path", State().exportTime).GetAsText().Str();
+                    ParameterAtExportTime(XSI::Clip(clipRef).GetSource(), "path").GetAsText().Str();
                 if (path.empty()) {
                     Log(" None file selected for environment", XSI::siWarningMsg);
                 } else if (IsImageBasedLightingFile(path)) {

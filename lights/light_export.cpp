@@ -19,7 +19,7 @@ enum class LightKind { Environment, Spot, Sky, PointOrArea };
 // The environment light shader decides whatever the type; then the type, first match wins.
 LightKind KindOf(const LightReading& reading) {
     if (reading.shaderId == "vel_environment_light") return LightKind::Environment;
-    const int type = static_cast<int>(ParameterAt(reading.light, "Type"));
+    const int type = static_cast<int>(ParameterAtExportTime(reading.light, "Type"));
     if (type == 2) return LightKind::Spot;
     if (type == 1) return LightKind::Sky;
     return LightKind::PointOrArea;

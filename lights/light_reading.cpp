@@ -17,12 +17,8 @@ LightReading ReadLight(const XSI::Light& light, const XSI::Shader& shader) {
     return reading;
 }
 
-XSI::CValue ParameterAt(const XSI::ProjectItem& item, const char* name) {
-    return item.GetParameterValue(name, State().exportTime);
-}
-
 float FloatParameter(const XSI::ProjectItem& item, const char* name) {
-    return static_cast<float>(ParameterAt(item, name));
+    return static_cast<float>(ParameterAtExportTime(item, name));
 }
 
 float ScaledIntensity(float intensity, double factor) {

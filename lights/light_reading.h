@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "export/export_time.h"
 #include "xsi_camera.h"
 #include "xsi_math.h"
 #include "xsi_shader.h"
@@ -18,8 +19,7 @@ struct LightReading {
 
 LightReading ReadLight(const XSI::Light& light, const XSI::Shader& shader);
 
-// A parameter at the export time, as a value and as a single-precision number.
-XSI::CValue ParameterAt(const XSI::ProjectItem& item, const char* name);
+// A parameter at the export time as a single-precision number.
 float FloatParameter(const XSI::ProjectItem& item, const char* name);
 
 // An intensity times a factor, taken in double precision and kept in single precision.

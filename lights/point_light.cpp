@@ -20,7 +20,7 @@ void LogColorValues(const XSI::Shader& shader) {
 
 std::string WritePointOrAreaLight(const LightReading& reading) {
     LogColorValues(reading.shader);
-    if (static_cast<bool>(ParameterAt(reading.light, "LightArea"))) {
+    if (static_cast<bool>(ParameterAtExportTime(reading.light, "LightArea"))) {
         return WriteAreaLight(reading.light, reading.position, reading.intensity);
     }
     if (reading.shaderId != "soft_light") {

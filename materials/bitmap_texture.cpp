@@ -19,7 +19,7 @@ std::string WriteBitmapTexture(const XSI::Material& material, const XSI::Texture
     }
     if (!IsImageTexture(texture)) return {};
 
-    const std::string path = ParameterValue(texture.GetImageClip().GetSource(), "path").GetAsText().Str();
+    const std::string path = ParameterAtExportTime(texture.GetImageClip().GetSource(), "path").GetAsText().Str();
     WarnIfFileMissing(path);
     std::string element = "\n";
     text::Element(element, "", "texture").Attr("type", "bitmap").Attr("id", id).Open();

@@ -8,14 +8,10 @@
 
 namespace ostrake {
 
-XSI::CValue ParameterValue(const XSI::ProjectItem& item, std::string_view name) {
-    return item.GetParameterValue(XSI::CString(name), State().exportTime);
-}
-
-bool ReadFlag(const XSI::Shader& shader, std::string_view name) { return static_cast<bool>(ParameterValue(shader, name)); }
-int ReadInteger(const XSI::Shader& shader, std::string_view name) { return static_cast<int>(ParameterValue(shader, name)); }
+bool ReadFlag(const XSI::Shader& shader, std::string_view name) { return static_cast<bool>(ParameterAtExportTime(shader, name)); }
+int ReadInteger(const XSI::Shader& shader, std::string_view name) { return static_cast<int>(ParameterAtExportTime(shader, name)); }
 std::string ReadText(const XSI::Shader& shader, std::string_view name) {
-    return ParameterValue(shader, name).GetAsText().Str();
+    return ParameterAtExportTime(shader, name).GetAsText().Str();
 }
 
 std::string MaterialNodeId(const XSI::Material& material, const XSI::SIObject& node) {

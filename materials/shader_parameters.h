@@ -2,14 +2,13 @@
 #include <string>
 #include <string_view>
 
+#include "export/export_time.h"
 #include "xsi_material.h"
 #include "xsi_shader.h"
 
 // Shader parameters as property lines of a BSDF element, and the nodes connected to shaders.
 namespace ostrake {
 
-// A parameter's value at the export time.
-XSI::CValue ParameterValue(const XSI::ProjectItem& item, std::string_view name);
 bool ReadFlag(const XSI::Shader& shader, std::string_view name);
 int ReadInteger(const XSI::Shader& shader, std::string_view name);
 std::string ReadText(const XSI::Shader& shader, std::string_view name);
