@@ -1,5 +1,6 @@
 #include "geometry/mesh_export.h"
 
+#include "export/export_time.h"
 #include "export/scene_paths.h"
 #include "export/scene_text.h"
 #include "export/transforms.h"
@@ -20,10 +21,10 @@ constexpr const char* kShapeIndent = "   ";
 
 // The render subdivision level that the object's "Geometry Approximation" asks for; 0 without
 // the property.
-int RenderSubdivisionLevel(const XSI::X3DObject& object, double time) {
+int RenderSubdivisionLevel(const XSI::X3DObject& object) {
     const XSI::Property approximation(object.GetProperties().GetItem("Geometry Approximation"));
     if (!approximation.IsValid()) return 0;
-    return static_cast<int>(approximation.GetParameterValue("gapproxmordrsl", time));
+    return static_cast<int>(ParameterAtExportTime(approximation, "gapproxmordrsl"));
 }
 
 struct SideFile {
@@ -109,7 +110,7 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     const double time = state.exportTime;
     const XSI::Geometry geometry = mesh.GetActivePrimitive().GetGeometry(time);
     const XSI::Material material = mesh.GetMaterial();
-    const int level = RenderSubdivisionLevel(mesh, time);
+    const int level = RenderSubdivisionLevel(mesh);
     const XSI::MATH::CTransformation global = GlobalTransformation(mesh);
 
     const bool ply = settings.bplymesh;

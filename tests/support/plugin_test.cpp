@@ -7,6 +7,7 @@
 #include "progress_state.h"
 #include "property_pages.h"
 #include "session.h"
+#include "support/test_meshes.h"
 #include "settings/export_settings.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"
@@ -84,11 +85,7 @@ int PluginTest::CountLogged(const std::string& text, int severity) const {
 void PluginTest::BuildMinimalScene() {
     XSI::host::SceneBuilder scene;
     XSI::host::ObjectId quad = scene.AddObject(scene.Root(), "quad", "polymsh");
-    XSI::host::MeshData mesh;
-    mesh.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    mesh.polygonSizes = {4};
-    mesh.polygonVertices = {0, 1, 2, 3};
-    scene.SetMesh(quad, mesh);
+    scene.SetMesh(quad, QuadMesh());
     XSI::host::ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
     XSI::host::ObjectId camera = scene.AddObject(rig, "Camera", "camera");
     XSI::host::ObjectId interest = scene.AddObject(rig, "Camera_Interest", "CameraInterest");
