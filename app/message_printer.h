@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_log.h"
+#include "document/message_log.h"
 
 // The host's message log, printed on standard error as the messages come.
 namespace ostrake::cli {

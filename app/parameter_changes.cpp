@@ -1,6 +1,6 @@
 #include "parameter_changes.h"
 
-#include "property_pages.h"
+#include "plugins/property_pages.h"
 #include "setting_values.h"
 
 namespace ostrake::cli {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "plugin_host.h"
+#include "plugins/plugin_host.h"
 
 #ifndef OSTRAKE_BUILD_PLUGIN_PATH
 #define OSTRAKE_BUILD_PLUGIN_PATH "libostrake.so"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "progress_state.h"
+#include "document/progress_state.h"
 
 // The host's progress bar, drawn as one line on standard error when that is a terminal.
 namespace ostrake::cli {

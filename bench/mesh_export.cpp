@@ -28,7 +28,7 @@
 #include "geometry/mesh_export.h"
 #include "geometry/side_file_names.h"
 #include "plugin/run_state.h"
-#include "scene_builder.h"
+#include "builder/scene_builder.h"
 #include "settings/export_settings.h"
 #include "xsi_geometry.h"
 

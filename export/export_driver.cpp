@@ -76,7 +76,7 @@ void ExportScene(double exportTime) {
     LogDebug("[DEBUG]: ftime is: " + text::Number(exportTime));
 
     std::string queueLine;
-    if (exportTime != kCurrentTime) {
+    if (exportTime != XSI::kCurrentTimeMarker) {
         state.sceneFilePath = PathWithoutExtension(settings.fileExport.Str()) + "_" + text::Number(exportTime) + ".xml";
         if (state.animationExport) queueLine = SceneBaseName(state.sceneFilePath).Str() + ".xml\n";
     }

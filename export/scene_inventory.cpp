@@ -57,8 +57,8 @@ bool IsExportable(const XSI::X3DObject& item, const XSI::CString& kind) {
     }
     XSI::Property visibility(item.GetProperties().GetItem("Visibility"));
     if (!visibility.IsValid()) return true;
-    return static_cast<bool>(visibility.GetParameterValue("viewvis", kCurrentTime)) &&
-           static_cast<bool>(visibility.GetParameterValue("rendvis", kCurrentTime));
+    return static_cast<bool>(visibility.GetParameterValue("viewvis", XSI::kCurrentTimeMarker)) &&
+           static_cast<bool>(visibility.GetParameterValue("rendvis", XSI::kCurrentTimeMarker));
 }
 
 void BuildSceneInventory() {

@@ -36,19 +36,19 @@ std::string CommentText(std::string_view value) {
 
 std::string Number(double value) {
     std::string out;
-    XSI::AppendNumber(out, value);
+    AppendNumber(out, value);
     return out;
 }
 
 std::string Number(float value) {
     std::string out;
-    XSI::AppendNumber(out, value);
+    AppendNumber(out, value);
     return out;
 }
 
 std::string Number(int64_t value) {
     std::string out;
-    XSI::AppendNumber(out, value);
+    AppendNumber(out, value);
     return out;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "number_text.h"
+#include "export/number_text.h"
 
 // The helpers that every scene writer uses for its text, so that escaping and number text
 // live in one place. A line is written as: indent, "<name", each attribute as a space, the

@@ -29,7 +29,7 @@ std::string MatrixTransformText(const XSI::X3DObject& object) {
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
             if (!values.empty()) values += ' ';
-            XSI::AppendNumber(values, matrix.GetValue(row, column));
+            AppendNumber(values, matrix.GetValue(row, column));
         }
     }
     std::string line;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "geometry/number_text_cache.h"
-#include "number_text.h"
+#include "export/number_text.h"
 
 namespace ostrake {
 
@@ -73,6 +73,6 @@ inline char* Put(char* at, char c) {
     return at + 1;
 }
 // An index or count; real numbers go through BodyWriter::Number.
-inline char* PutInteger(char* at, int64_t value) { return XSI::FormatNumber(at, at + XSI::kMaxNumberText, value); }
+inline char* PutInteger(char* at, int64_t value) { return FormatNumber(at, at + kMaxNumberText, value); }
 
 }  // namespace ostrake

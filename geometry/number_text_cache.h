@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "number_text.h"
+#include "export/number_text.h"
 
 namespace ostrake {
 
@@ -26,7 +26,7 @@ public:
         Entry& entry = entries_[Slot(bits)];
         if (entry.length == 0 || entry.bits != bits) {
             entry.bits = bits;
-            entry.length = static_cast<uint8_t>(XSI::FormatNumber(entry.text, entry.text + kMaxText, value) - entry.text);
+            entry.length = static_cast<uint8_t>(FormatNumber(entry.text, entry.text + kMaxText, value) - entry.text);
         }
         std::memcpy(at, entry.text, kMaxText);
         return at + entry.length;

@@ -31,7 +31,7 @@ void WriteLines(BodyWriter& out, std::string_view keyword, const std::vector<Num
 char* PutFaceCorner(char* at, int64_t vertex, int64_t node, bool normals, bool uvs) {
     at = PutInteger(Put(at, ' '), vertex);
     if (!normals && !uvs) return at;
-    char index[XSI::kMaxNumberText];
+    char index[kMaxNumberText];
     const std::string_view text(index, static_cast<size_t>(PutInteger(index, node) - index));
     if (uvs) at = Put(Put(at, '/'), text);
     if (normals) at = Put(Put(at, uvs ? "/" : "//"), text);

@@ -2,16 +2,14 @@
 #include <string>
 
 #include "xsi_ref.h"
+#include "xsi_time.h"
 
 namespace ostrake {
-
-// The host's current-time marker: the largest double.
-constexpr double kCurrentTime = 1.7976931348623157e308;
 
 // Plug-in-wide run state, one instance while the plug-in is loaded.
 struct RunState {
     // The time at which an export evaluates the scene: the current-time marker, or a frame.
-    double exportTime = kCurrentTime;
+    double exportTime = XSI::kCurrentTimeMarker;
     // A material preview is being produced.
     bool previewMode = false;
     // An animation export has been started (never cleared again).

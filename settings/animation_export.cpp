@@ -29,8 +29,8 @@ int FrameStep(bool& warned) {
 void ExportAnimation() {
     XSI::Application app;
     XSI::Property playControl(app.GetActiveProject().GetProperties().GetItem("Play Control"));
-    const int firstFrame = static_cast<int>(playControl.GetParameterValue("In", kCurrentTime));
-    const int endFrame = static_cast<int>(playControl.GetParameterValue("Out", kCurrentTime));
+    const int firstFrame = static_cast<int>(playControl.GetParameterValue("In", XSI::kCurrentTimeMarker));
+    const int endFrame = static_cast<int>(playControl.GetParameterValue("Out", XSI::kCurrentTimeMarker));
 
     RunState& state = State();
     state.animationExport = true;

@@ -40,10 +40,10 @@ void DispatchParameter(const XSI::CString& scriptName, XSI::Parameter& parameter
     ExportSettings& settings = Settings();
     bool stored = false;
     if (row) {
-        stored = std::visit(StoreValue{settings, parameter.GetValue(kCurrentTime)}, row->field);
+        stored = std::visit(StoreValue{settings, parameter.GetValue(XSI::kCurrentTimeMarker)}, row->field);
     } else if (scriptName == "use_hidden_cloud") {
         // The property has no such parameter, but the record has the field.
-        settings.use_hidden_cloud = static_cast<bool>(parameter.GetValue(kCurrentTime));
+        settings.use_hidden_cloud = static_cast<bool>(parameter.GetValue(XSI::kCurrentTimeMarker));
         return;
     }
     if (!stored) {

@@ -61,7 +61,7 @@ void PressButton(XSI::PPGEventContext& context) {
 }  // namespace
 
 XSI::CStatus HandlePageEvent(XSI::CRef& context) {
-    State().exportTime = kCurrentTime;
+    State().exportTime = XSI::kCurrentTimeMarker;
     XSI::PPGEventContext event(context);
     switch (event.GetEventID()) {
         case XSI::PPGEventContext::siOnInit: OpenPage(event); break;

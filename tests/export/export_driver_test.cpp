@@ -7,7 +7,7 @@
 #include "export/export_driver.h"
 #include "export/file_output.h"
 #include "plugin/run_state.h"
-#include "progress_state.h"
+#include "document/progress_state.h"
 #include "support/plugin_test.h"
 
 namespace ostrake::testing {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "scene_builder.h"
+#include "builder/scene_builder.h"
 #include "support/plugin_test.h"
 #include "support/test_meshes.h"
 

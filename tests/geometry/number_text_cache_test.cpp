@@ -12,8 +12,8 @@ namespace {
 
 template <typename Real>
 std::string HostText(Real value) {
-    char text[XSI::kMaxNumberText];
-    return std::string(text, XSI::FormatNumber(text, text + sizeof text, value));
+    char text[ostrake::kMaxNumberText];
+    return std::string(text, ostrake::FormatNumber(text, text + sizeof text, value));
 }
 
 template <typename Real>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/document.h"
-#include "scene_loader.h"
+#include "document/document.h"
+#include "scene_files/scene_loader.h"
 #include "xsi_x3dobject.h"
 
 namespace ostrake::testing {

@@ -7,8 +7,8 @@
 #include <ostream>
 
 #include "loaded_scene.h"
-#include "mesh_file_reader.h"
-#include "scene_loader.h"
+#include "scene_files/mesh_file_reader.h"
+#include "scene_files/scene_loader.h"
 #include "support/files.h"
 
 namespace ostrake::testing {

@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "loaded_scene.h"
-#include "plugin_host.h"
-#include "scene_loader.h"
+#include "plugins/plugin_host.h"
+#include "scene_files/scene_loader.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"

@@ -6,9 +6,9 @@
 #include <ostream>
 
 #include "loaded_scene.h"
-#include "scene_builder.h"
-#include "scene_loader.h"
-#include "session.h"
+#include "builder/scene_builder.h"
+#include "scene_files/scene_loader.h"
+#include "document/session.h"
 #include "xsi_application.h"
 
 namespace ostrake::testing {

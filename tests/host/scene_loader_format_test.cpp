@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "loaded_scene.h"
-#include "scene_loader.h"
-#include "session.h"
+#include "scene_files/scene_loader.h"
+#include "document/session.h"
 #include "xsi_application.h"
 #include "xsi_camera.h"
 #include "xsi_kinematics.h"

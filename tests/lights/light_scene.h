@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "scene_builder.h"
+#include "builder/scene_builder.h"
 
 namespace ostrake::testing {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "materials/material_state.h"
-#include "scene_builder.h"
+#include "builder/scene_builder.h"
 #include "support/plugin_test.h"
 #include "xsi_material.h"
 #include "xsi_shader.h"

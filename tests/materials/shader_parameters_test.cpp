@@ -95,7 +95,7 @@ TEST_F(ShaderParametersTest, ParametersAreReadAtTheExportTime) {
     scene_.Activate();
     State().exportTime = 6;
     EXPECT_EQ(WriteFloatProperty(ShaderOf(dielectric), "intIOR", "intIOR"), "\t<float name=\"intIOR\" value=\"1.4\"/>\n");
-    State().exportTime = kCurrentTime;  // the play control's current frame, 1
+    State().exportTime = XSI::kCurrentTimeMarker;  // the play control's current frame, 1
     EXPECT_EQ(WriteFloatProperty(ShaderOf(dielectric), "intIOR", "intIOR"), "\t<float name=\"intIOR\" value=\"1.3\"/>\n");
 }
 

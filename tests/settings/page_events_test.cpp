@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/run_state.h"
-#include "property_pages.h"
+#include "plugins/property_pages.h"
 #include "settings/export_settings.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
@@ -81,7 +81,7 @@ TEST_F(PageEventsTest, EveryEventStartsAtTheCurrentTimeMarker) {
     AddSettingsProperty(true);
     State().exportTime = 12.0;
     Set("Width", 100);
-    EXPECT_EQ(State().exportTime, kCurrentTime);
+    EXPECT_EQ(State().exportTime, XSI::kCurrentTimeMarker);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <dlfcn.h>
 
 #include "plugin/run_state.h"
-#include "plugin_host.h"
-#include "progress_state.h"
-#include "property_pages.h"
-#include "session.h"
+#include "plugins/plugin_host.h"
+#include "document/progress_state.h"
+#include "plugins/property_pages.h"
+#include "document/session.h"
 #include "support/test_meshes.h"
 #include "settings/export_settings.h"
 #include "xsi_application.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "message_log.h"
-#include "scene_builder.h"
+#include "document/message_log.h"
+#include "builder/scene_builder.h"
 #include "support/files.h"
 #include "xsi_ref.h"
 #include "xsi_value.h"

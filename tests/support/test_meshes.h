@@ -1,5 +1,5 @@
 #pragma once
-#include "scene_data.h"
+#include "document/scene_data.h"
 
 // Small meshes that tests of the host's geometry and of the mesh export share.
 namespace ostrake::testing {

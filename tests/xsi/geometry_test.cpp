@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "scene_builder.h"
+#include "builder/scene_builder.h"
 #include "support/test_meshes.h"
 #include "xsi_customproperty.h"
 #include "xsi_geometry.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scene_builder.h"
+#include "builder/scene_builder.h"
 #include "xsi_kinematics.h"
 #include "xsi_x3dobject.h"
 

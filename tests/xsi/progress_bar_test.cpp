@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "progress_state.h"
+#include "document/progress_state.h"
 #include "xsi_application.h"
 
 namespace {

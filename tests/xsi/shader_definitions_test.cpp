@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "scene_builder.h"
-#include "shader_definitions.h"
+#include "builder/scene_builder.h"
+#include "document/shader_definitions.h"
 #include "xsi_parameter.h"
 #include "xsi_shader.h"
 

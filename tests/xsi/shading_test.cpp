@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/names.h"
-#include "scene_builder.h"
+#include "builder/scene_builder.h"
 #include "xsi_application.h"
 #include "xsi_camera.h"
 #include "xsi_material.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scene_data.h"
+#include "document/scene_data.h"
 #include "xsi_value.h"
 
 namespace {

@@ -1,0 +1,47 @@
+#pragma once
+#include "../standin.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "xsi_ref.h"
+#include "xsi_status.h"
+#include "xsi_value.h"
+
+// How the stand-in host loads plug-ins and calls their callbacks. A plug-in exports its entry
+// points with C linkage; an item's callbacks are found by the host's naming rule: the item's
+// name without blanks, "_", the callback's name ("Ostrake_Define").
+namespace XSI::host {
+
+using SymbolResolver = std::function<void*(const std::string& name)>;
+
+// Loads a plug-in library and runs its load entry. On failure `error` says why.
+bool LoadPluginLibrary(const std::string& path, std::string& error);
+// The same for a plug-in already in the process, whose symbols the resolver finds.
+bool LoadPluginWith(const std::string& name, SymbolResolver resolver, std::string& error);
+// Runs every plug-in's unload entry and forgets them.
+void UnloadPlugins();
+
+bool IsPropertyTypeRegistered(const std::string& type);
+std::vector<std::string> RegisteredPropertyTypes();
+
+struct CallbackAttribute {
+    std::string name;
+    CValue value;
+};
+
+// What the host hands to one callback, and what the callback left in it.
+struct CallbackContext {
+    CRef source;
+    int eventId = 0;
+    std::vector<CallbackAttribute> attributes;
+
+    CValue Attribute(const std::string& name) const;
+};
+
+// Runs "<item>_<callback>" of the plug-in that registered the item. False when no loaded
+// plug-in exports it; `result` is the callback's status otherwise.
+bool RunItemCallback(const std::string& item, const std::string& callback, CallbackContext& context,
+                     CStatus& result);
+
+}  // namespace XSI::host

@@ -1,0 +1,69 @@
+#include "plugins/property_pages.h"
+
+#include <map>
+#include <utility>
+
+#include "document/node_access.h"
+#include "plugins/plugin_host.h"
+#include "xsi_context.h"
+#include "xsi_parameter.h"
+
+namespace XSI::host {
+namespace {
+
+std::map<std::pair<uint32_t, uint32_t>, int>& Redraws() {
+    static std::map<std::pair<uint32_t, uint32_t>, int> redraws;
+    return redraws;
+}
+
+CStatus SendEvent(const CRef& property, const CRef& source, int eventId, std::vector<CallbackAttribute> attributes) {
+    const Node* node = Resolve(property);
+    if (!node) return CStatus::InvalidArgument;
+    CallbackContext context;
+    context.source = source;
+    context.eventId = eventId;
+    context.attributes = std::move(attributes);
+    CStatus result;
+    if (!RunItemCallback(node->type, "PPGEvent", context, result)) return CStatus::OK;
+    if (static_cast<bool>(context.Attribute("Refresh"))) {
+        ++Redraws()[{property.DocumentId(), property.ObjectId()}];
+    }
+    return result;
+}
+
+}  // namespace
+
+CStatus OpenPropertyPage(const CRef& property) {
+    const Node* node = Resolve(property);
+    if (!node) return CStatus::InvalidArgument;
+    Document& session = SessionDocument();
+    ObjectId layout = session.Add(NodeClass::Layout, node->name, "PPGLayout", kNoObject);
+    CallbackContext context;
+    context.source = session.Ref(layout);
+    CStatus result;
+    RunItemCallback(node->type, "DefineLayout", context, result);
+    return SendEvent(property, property, PPGEventContext::siOnInit, {});
+}
+
+CStatus ChangeParameter(const CRef& parameter, const CValue& value) {
+    Parameter target(parameter);
+    if (!target.IsValid()) return CStatus::InvalidArgument;
+    CStatus status = target.PutValue(value);
+    if (!status.Succeeded()) return status;
+    return SendEvent(target.GetParent(), parameter, PPGEventContext::siParameterChange, {});
+}
+
+CStatus PressButton(const CRef& property, const std::string& button) {
+    return SendEvent(property, property, PPGEventContext::siButtonClicked, {{"Button", CValue(CString(button))}});
+}
+
+CStatus ClosePropertyPage(const CRef& property) {
+    return SendEvent(property, property, PPGEventContext::siOnClosed, {});
+}
+
+int PageRedrawCount(const CRef& property) {
+    auto found = Redraws().find({property.DocumentId(), property.ObjectId()});
+    return found == Redraws().end() ? 0 : found->second;
+}
+
+}  // namespace XSI::host

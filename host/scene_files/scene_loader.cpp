@@ -1,0 +1,138 @@
+#include "scene_files/scene_loader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "builder/scene_builder.h"
+#include "scene_files/instance_masters.h"
+#include "scene_files/load_context.h"
+#include "scene_files/object_reader.h"
+#include "scene_files/scene_json.h"
+#include "scene_files/shader_reader.h"
+
+namespace XSI::host {
+namespace {
+
+using scene_file::JsonAt;
+using scene_file::LoadContext;
+
+void ReadPlayControl(SceneBuilder& builder, const JsonAt& at) {
+    at.RequireObject({"in", "out", "current"});
+    auto number = [&](const char* key, double fallback) {
+        std::optional<JsonAt> value = at.Member(key);
+        return value ? value->Number() : fallback;
+    };
+    builder.SetPlayControl(number("in", 1.0), number("out", 100.0), number("current", 1.0));
+}
+
+// The library always holds "Scene_Material": the builder adds it first, with its Phong shader,
+// and gives it to every geometry object. A file that defines "Scene_Material" redefines that same
+// material: it loses the Phong shader, takes the file's shaders and moves to where the file lists
+// it. Objects without "material" and objects that name it so share the file's definition.
+void ReadMaterials(LoadContext& context, const JsonAt& at) {
+    SceneBuilder& builder = context.builder;
+    const std::string defaultName = "Scene_Material";
+    context.materials[defaultName] = builder.DefaultMaterial();
+    bool defaultRedefined = false;
+    size_t count = at.RequireArray("materials");
+    for (size_t i = 0; i < count; ++i) {
+        JsonAt material = at.Item(i);
+        material.RequireObject({"name", "shaders"});
+        JsonAt nameAt = material.Required("name", "a string");
+        std::string name = nameAt.String();
+        ObjectId id = kNoObject;
+        if (name == defaultName && !defaultRedefined) {
+            id = builder.RedefineDefaultMaterial();
+            defaultRedefined = true;
+        } else if (context.materials.count(name)) {
+            nameAt.Fail("the library already holds a material named \"" + name + "\"");
+        } else {
+            id = builder.AddMaterial(name);
+            context.materials[name] = id;
+        }
+        if (std::optional<JsonAt> shaders = material.Member("shaders")) scene_file::ReadShaders(context, id, *shaders);
+    }
+}
+
+void ReadPass(LoadContext& context, const JsonAt& at) {
+    at.RequireObject({"environment"});
+    if (std::optional<JsonAt> environment = at.Member("environment")) {
+        size_t count = environment->RequireArray("shader nodes");
+        for (size_t i = 0; i < count; ++i) scene_file::ReadEnvironmentShader(context, environment->Item(i));
+    }
+}
+
+void ReadRoot(LoadContext& context, const JsonAt& at) {
+    at.RequireObject({"children", "properties"});
+    ObjectId root = context.builder.Root();
+    if (std::optional<JsonAt> children = at.Member("children")) scene_file::ReadChildren(context, root, *children);
+    if (std::optional<JsonAt> properties = at.Member("properties")) scene_file::ReadProperties(context, root, *properties);
+}
+
+// The whole file. Materials come before the objects that name them; instance masters are looked
+// up once every object is there.
+void ReadScene(LoadContext& context, const JsonAt& document) {
+    if (!document.Value().is_object()) document.Expected("an object");
+    JsonAt version = document.Required("hostScene", "the format version 1");
+    if (!version.Value().is_number() || version.Value().get<double>() != 1.0) version.Expected("the format version 1");
+    document.RequireObject({"hostScene", "playControl", "root", "materials", "pass"});
+
+    if (std::optional<JsonAt> playControl = document.Member("playControl")) ReadPlayControl(context.builder, *playControl);
+    if (std::optional<JsonAt> materials = document.Member("materials")) ReadMaterials(context, *materials);
+    else context.materials["Scene_Material"] = context.builder.DefaultMaterial();
+    if (std::optional<JsonAt> pass = document.Member("pass")) ReadPass(context, *pass);
+    if (std::optional<JsonAt> root = document.Member("root")) ReadRoot(context, *root);
+    scene_file::ResolveMasters(context);
+}
+
+SceneLoadResult Load(const std::string& json, const std::string& sourceName, const std::string& baseFolder,
+                     const std::string& sourcePath) {
+    SceneLoadResult result;
+    try {
+        scene_file::Json document = scene_file::ParseSceneJson(json);
+        // On any error the builder ends without being activated and its document goes with it.
+        SceneBuilder builder;
+        LoadContext context{builder, std::filesystem::path(baseFolder), {}, {}};
+        ReadScene(context, JsonAt(document, ""));
+        builder.SetSourcePath(sourcePath);
+        result.root = builder.Activate();
+        result.ok = true;
+    } catch (const scene_file::SceneFileError& error) {
+        result.error = sourceName + ": " + error.location + ": " + error.what;
+    } catch (const std::exception& error) {
+        result.error = sourceName + ": cannot load the scene: " + error.what();
+    }
+    return result;
+}
+
+}  // namespace
+
+SceneLoadResult LoadSceneFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        SceneLoadResult result;
+        result.error = path + ": cannot open the file: " + std::strerror(errno);
+        return result;
+    }
+    std::streamoff size = file.tellg();
+    std::string json(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    file.seekg(0);
+    if (size < 0 || !file.read(json.data(), static_cast<std::streamsize>(json.size()))) {
+        SceneLoadResult result;
+        result.error = path + ": cannot read the file";
+        return result;
+    }
+    // Relative paths in the file are taken from its folder, wherever the scene is exported to.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) absolute = path;
+    return Load(json, path, absolute.parent_path().string(), path);
+}
+
+SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder) {
+    return Load(json, sourceName, baseFolder, std::string());
+}
+
+}  // namespace XSI::host

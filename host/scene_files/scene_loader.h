@@ -1,0 +1,26 @@
+#pragma once
+#include "../standin.h"
+#include <string>
+
+#include "xsi_ref.h"
+
+// Host scene files (".scene.json"): the in-memory scene written as JSON.
+namespace XSI::host {
+
+struct SceneLoadResult {
+    bool ok = false;
+    // On failure: the file, the JSON path of the offending value and what was expected,
+    // e.g. "scenes/a.scene.json: root.children[2].geometry.polygons[7]: expected at least 3 vertex indices".
+    std::string error;
+    CRef root;  // the new active scene's root
+};
+
+// Loads a scene file and makes it the active scene. On failure nothing is kept and the active
+// scene stays as it was. A saved settings property (a root property of a plug-in's type) is
+// defined through its plug-in, which must be loaded, and then gets its saved values.
+SceneLoadResult LoadSceneFile(const std::string& path);
+// The same for JSON text; `sourceName` stands for the file in messages and relative paths are
+// taken from `baseFolder`.
+SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder);
+
+}  // namespace XSI::host

@@ -1,0 +1,20 @@
+#include "sdk/geometry/polygon_math.h"
+
+namespace XSI::host {
+
+bool IsWellFormed(const MeshData& mesh) {
+    size_t nodes = 0;
+    for (int32_t size : mesh.polygonSizes) {
+        if (size < 3) return false;
+        nodes += static_cast<size_t>(size);
+    }
+    if (nodes != mesh.polygonVertices.size()) return false;
+    for (int32_t vertex : mesh.polygonVertices) {
+        if (vertex < 0 || static_cast<size_t>(vertex) >= mesh.positions.size()) return false;
+    }
+    const bool normalsFit = mesh.nodeNormals.empty() || mesh.nodeNormals.size() == nodes;
+    const bool uvsFit = mesh.nodeUVs.empty() || mesh.nodeUVs.size() == nodes;
+    return normalsFit && uvsFit;
+}
+
+}  // namespace XSI::host

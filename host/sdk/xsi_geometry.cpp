@@ -1,0 +1,78 @@
+#include "xsi_geometry.h"
+
+#include "sdk/geometry/subdivision.h"
+#include "sdk/geometry/polygon_math.h"
+#include "sdk/geometry/triangulated_mesh.h"
+#include "document/node_access.h"
+
+namespace XSI {
+using namespace host;
+namespace {
+
+// The default discontinuity angle of the host's "Geometry Approximation": the node normals
+// of a plain triangulation follow it too.
+constexpr double kDefaultDiscontinuityAngle = 60.0;
+
+std::shared_ptr<const MeshData> MeshOf(const CRef& primitive) {
+    const Node* node = Resolve(primitive);
+    return node ? node->mesh : nullptr;
+}
+
+MATH::CVector3 Vector(const Vec3& v) { return MATH::CVector3(v[0], v[1], v[2]); }
+
+}  // namespace
+
+MATH::CVector3 TriangleVertex::GetPosition() const {
+    if (!set_) return {};
+    return Vector(set_->mesh->positions[static_cast<size_t>(set_->VertexOf(node_))]);
+}
+
+MATH::CVector3 TriangleVertex::GetNormal() const {
+    if (!set_) return {};
+    return Vector(set_->NormalOf(node_));
+}
+
+CUV TriangleVertex::GetUV() const {
+    if (!set_ || set_->mesh->nodeUVs.empty()) return {};
+    const Vec3& uv = set_->mesh->nodeUVs[static_cast<size_t>(node_)];
+    return {uv[0], uv[1]};
+}
+
+TriangleVertex CTriangleVertexRefArray::GetItem(int index) const {
+    if (!set_ || index < 0 || index >= 3) return {};
+    return TriangleVertex(set_, set_->triangleNodes[static_cast<size_t>(triangle_) * 3 + static_cast<size_t>(index)]);
+}
+
+int CTriangleRefArray::GetCount() const { return set_ ? static_cast<int>(set_->TriangleCount()) : 0; }
+
+Triangle CTriangleRefArray::GetItem(int index) const {
+    if (index < 0 || index >= GetCount()) return {};
+    return Triangle(set_, index);
+}
+
+Geometry::Geometry(const CRef& ref) : SIObject(ref, IsOfClass(ref, {NodeClass::Primitive})) {}
+
+CTriangleRefArray Geometry::GetTriangles() const {
+    if (!IsValid()) return {};
+    return CTriangleRefArray(Triangulate(MeshOf(ref_), kDefaultDiscontinuityAngle));
+}
+
+PolygonMesh::PolygonMesh(const CRef& ref) : Geometry(ref, [&] {
+    const Node* node = Resolve(ref);
+    return node && node->cls == NodeClass::Primitive && node->type == "polymsh";
+}()) {}
+
+CGeometryAccessor PolygonMesh::GetGeometryAccessor(siConstructionMode /*mode*/, siSubdivisionRuleType /*rule*/,
+                                                   int32_t level, bool /*useLoop*/, bool useDiscontinuity,
+                                                   double discontinuityAngle) const {
+    if (!IsValid()) return {};
+    std::shared_ptr<const MeshData> mesh = MeshOf(ref_);
+    if (mesh && level > 0 && IsWellFormed(*mesh)) mesh = std::make_shared<const MeshData>(SubdivideCatmullClark(*mesh, level));
+    return CGeometryAccessor(ref_, Triangulate(std::move(mesh), useDiscontinuity ? discontinuityAngle : 180.0));
+}
+
+Primitive::Primitive(const CRef& ref) : ProjectItem(ref, IsOfClass(ref, {NodeClass::Primitive})) {}
+
+Geometry Primitive::GetGeometry(double /*time*/) const { return Geometry(ref_); }
+
+}  // namespace XSI

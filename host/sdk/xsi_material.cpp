@@ -1,0 +1,40 @@
+#include "xsi_material.h"
+
+#include "document/node_access.h"
+
+namespace XSI {
+using namespace host;
+
+Material::Material(const CRef& ref) : Property(ref, IsOfClass(ref, {NodeClass::Material})) {}
+
+Material::Material(const CRef& ref, const CRef& user) : Material(ref) {
+    if (IsValid()) user_ = user;
+}
+
+CRefArray Material::GetUsedBy() const {
+    CRefArray users;
+    const Document* document = DocumentOf(ref_);
+    if (!document || !IsValid()) return users;
+    for (ObjectId id = 0; id < document->nodes.size(); ++id) {
+        const Node& node = document->At(id);
+        if (node.alive && IsObjectClass(node.cls) && node.material == ref_.ObjectId()) users.Add(document->Ref(id));
+    }
+    return users;
+}
+
+CRefArray Material::GetShaders() const {
+    const Node* node = Resolve(ref_);
+    if (!node) return CRefArray();
+    return RefsOf(*DocumentOf(ref_), node->shaders);
+}
+
+ClusterProperty Material::GetCurrentUV() const {
+    const Node* user = Resolve(user_);
+    if (!IsValid() || !user || user->primitive == kNoObject) return ClusterProperty();
+    const CRef primitive(user_.DocumentId(), user->primitive);
+    const Node* node = Resolve(primitive);
+    if (!node || !node->mesh || node->mesh->nodeUVs.empty()) return ClusterProperty();
+    return ClusterProperty(primitive, node->mesh);
+}
+
+}  // namespace XSI
