@@ -60,8 +60,6 @@ float FieldOfView(const XSI::Camera& camera) {
     return static_cast<float>((half + half) * 180 / kPi);
 }
 
-std::string PointText(const CVector3& point) { return text::Point(point.GetX(), point.GetY(), point.GetZ()); }
-
 }  // namespace
 
 std::string ExportCamera(const XSI::X3DObject& item) {
@@ -83,22 +81,22 @@ std::string ExportCamera(const XSI::X3DObject& item) {
     const ExportSettings& settings = Settings();
     std::string out = "\n";
     text::Element(out, "", "sensor").Attr("type", "perspective").Attr("id", "Camera01").Open();
-    text::Element(out, kIndent, "float").Attr("name", "fov").Attr("value", fov).Empty();
-    text::Element(out, kIndent, "string").Attr("name", "fovAxis").Attr("value", "y").Empty();
-    text::Element(out, kIndent, "float").Attr("name", "nearClip").Attr("value", "0.1").Empty();
-    text::Element(out, kIndent, "float").Attr("name", "farClip").Attr("value", "1000").Empty();
+    text::ValueLine(out, kIndent, "float", "fov", fov);
+    text::ValueLine(out, kIndent, "string", "fovAxis", "y");
+    text::ValueLine(out, kIndent, "float", "nearClip", "0.1");
+    text::ValueLine(out, kIndent, "float", "farClip", "1000");
     text::Element(out, kIndent, "transform").Attr("name", "toWorld").Open();
-    text::Element(out, kLookAtIndent, "lookAt").Attr("origin", PointText(origin)).Continue();
-    text::ContinuedAttr(out, kLookAtIndent, "target", PointText(target));
-    out += '\n';
-    text::ContinuedAttr(out, kLookAtIndent, "up", "0, 1, 0");
-    out += "/>\n";
+    text::Element(out, kLookAtIndent, "lookAt")
+        .Attr("origin", text::Point(origin))
+        .AttrOnNextLine(kLookAtIndent, "target", text::Point(target))
+        .AttrOnNextLine(kLookAtIndent, "up", "0, 1, 0")
+        .Empty();
     text::EndTag(out, kIndent, "transform");
     text::Element(out, kIndent, "film").Attr("type", "hdrfilm").Attr("id", "film").Open();
-    text::Element(out, kFilmIndent, "integer").Attr("name", "width").Attr("value", settings.Width).Empty();
-    text::Element(out, kFilmIndent, "integer").Attr("name", "height").Attr("value", settings.Height).Empty();
-    text::Element(out, kFilmIndent, "string").Attr("name", "fileFormat").Attr("value", "openexr").Empty();
-    text::Element(out, kFilmIndent, "boolean").Attr("name", "banner").Attr("value", "false").Empty();
+    text::ValueLine(out, kFilmIndent, "integer", "width", settings.Width);
+    text::ValueLine(out, kFilmIndent, "integer", "height", settings.Height);
+    text::ValueLine(out, kFilmIndent, "string", "fileFormat", "openexr");
+    text::ValueLine(out, kFilmIndent, "boolean", "banner", "false");
     out += filter;
     text::EndTag(out, kIndent, "film");
     out += sampler;

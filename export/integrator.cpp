@@ -8,10 +8,6 @@ namespace {
 
 constexpr const char* kIndent = "  ";
 
-void AppendInteger(std::string& out, const char* name, int value) {
-    text::Element(out, kIndent, "integer").Attr("name", name).Attr("value", value).Empty();
-}
-
 }  // namespace
 
 std::string ExportIntegrator() {
@@ -21,16 +17,13 @@ std::string ExportIntegrator() {
     text::Element(out, "", "integrator").Attr("type", integrator.type).Open();
     switch (integrator.properties) {
         case IntegratorProperties::DirectSamples:
-            AppendInteger(out, "emitterSamples", 12);
-            AppendInteger(out, "bsdfSamples", 8);
+            text::ValueLine(out, kIndent, "integer", "emitterSamples", 12);
+            text::ValueLine(out, kIndent, "integer", "bsdfSamples", 8);
             break;
         case IntegratorProperties::PathDepths:
-            AppendInteger(out, "maxDepth", settings.bmaxdepth);
-            AppendInteger(out, "rrDepth", settings.bRRStartingDepth);
-            text::Element(out, kIndent, "boolean")
-                .Attr("name", "strictNormals")
-                .Attr("value", settings.bStricSurfNormals ? "true" : "false")
-                .Empty();
+            text::ValueLine(out, kIndent, "integer", "maxDepth", settings.bmaxdepth);
+            text::ValueLine(out, kIndent, "integer", "rrDepth", settings.bRRStartingDepth);
+            text::ValueLine(out, kIndent, "boolean", "strictNormals", settings.bStricSurfNormals ? "true" : "false");
             break;
         case IntegratorProperties::None:
             break;
@@ -40,7 +33,7 @@ std::string ExportIntegrator() {
 }
 
 const IntegratorEntry* IntegratorNeedingIndependentSampler() {
-    const IntegratorEntry* integrator = EntryAt(kIntegrators, Settings().bsurfaceint);
+    const IntegratorEntry* integrator = EntryAt(std::span<const IntegratorEntry>(kIntegrators), Settings().bsurfaceint);
     return integrator && integrator->needsIndependentSampler ? integrator : nullptr;
 }
 

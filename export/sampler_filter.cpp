@@ -10,10 +10,6 @@ namespace {
 constexpr const char* kIndent = "\t";
 constexpr const char* kPropertyIndent = "\t\t";
 
-void AppendInteger(std::string& out, const char* name, int value) {
-    text::Element(out, kPropertyIndent, "integer").Attr("name", name).Attr("value", value).Empty();
-}
-
 const SamplerEntry& ChosenSampler() {
     const SamplerEntry& chosen = ChosenEntry(kSamplers, "bsampler", Settings().bsampler);
     const IntegratorEntry* integrator = IntegratorNeedingIndependentSampler();
@@ -33,11 +29,11 @@ std::string ExportSampler() {
     std::string out;
     text::Element(out, kIndent, "sampler").Attr("type", sampler.type).Open();
     switch (sampler.property) {
-        case SamplerProperty::Dimension: AppendInteger(out, "dimension", settings.edimension); break;
-        case SamplerProperty::Scramble: AppendInteger(out, "scramble", 1); break;
+        case SamplerProperty::Dimension: text::ValueLine(out, kPropertyIndent, "integer", "dimension", settings.edimension); break;
+        case SamplerProperty::Scramble: text::ValueLine(out, kPropertyIndent, "integer", "scramble", 1); break;
         case SamplerProperty::None: break;
     }
-    AppendInteger(out, "sampleCount", settings.pixelsamples);
+    text::ValueLine(out, kPropertyIndent, "integer", "sampleCount", settings.pixelsamples);
     text::EndTag(out, kIndent, "sampler");
     return out;
 }
@@ -46,7 +42,7 @@ std::string ExportReconstructionFilter() {
     const FilterEntry& filter = ChosenEntry(kFilters, "bfilter", Settings().bfilter);
     std::string out;
     text::Element(out, kIndent, "rfilter").Attr("type", filter.type).Open();
-    if (filter.writesLobes) AppendInteger(out, "lobes", 2);
+    if (filter.writesLobes) text::ValueLine(out, kPropertyIndent, "integer", "lobes", 2);
     text::EndTag(out, kIndent, "rfilter");
     return out;
 }

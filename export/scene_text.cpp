@@ -53,6 +53,7 @@ std::string Number(int64_t value) {
 }
 
 std::string Point(double x, double y, double z) { return Number(x) + ", " + Number(y) + ", " + Number(z); }
+std::string Point(const XSI::MATH::CVector3& point) { return Point(point.GetX(), point.GetY(), point.GetZ()); }
 
 Element::Element(std::string& out, std::string_view indent, std::string_view name) : out_(out) {
     out_ += indent;
@@ -69,17 +70,18 @@ Element& Element::Attr(std::string_view name, std::string_view value) {
     return *this;
 }
 
+Element& Element::AttrOnNextLine(std::string_view indent, std::string_view name, std::string_view value) {
+    out_ += '\n';
+    out_ += indent;
+    out_ += name;
+    out_ += "=\"";
+    AppendEscaped(out_, value);
+    out_ += '"';
+    return *this;
+}
+
 void Element::Empty() { out_ += "/>\n"; }
 void Element::Open() { out_ += ">\n"; }
-void Element::Continue() { out_ += '\n'; }
-
-void ContinuedAttr(std::string& out, std::string_view indent, std::string_view name, std::string_view value) {
-    out += indent;
-    out += name;
-    out += "=\"";
-    AppendEscaped(out, value);
-    out += '"';
-}
 
 void EndTag(std::string& out, std::string_view indent, std::string_view name) {
     out += indent;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "export/number_text.h"
+#include "xsi_math.h"
 
 // The helpers that every scene writer uses for its text, so that escaping and number text
 // live in one place. A line is written as: indent, "<name", each attribute as a space, the
@@ -23,6 +24,7 @@ std::string Number(int64_t value);
 inline std::string Number(int value) { return Number(static_cast<int64_t>(value)); }
 // Three coordinates as "x, y, z".
 std::string Point(double x, double y, double z);
+std::string Point(const XSI::MATH::CVector3& point);
 
 // One element on one line: Element(out, "\t", "float").Attr("name", "fov").Attr("value", v).Empty();
 class Element {
@@ -34,20 +36,23 @@ public:
     Element& Attr(std::string_view name, double value) { return Attr(name, Number(value)); }
     Element& Attr(std::string_view name, float value) { return Attr(name, Number(value)); }
     Element& Attr(std::string_view name, int value) { return Attr(name, Number(value)); }
+    // An attribute on a line of its own: a line feed, the indent, name="value".
+    Element& AttrOnNextLine(std::string_view indent, std::string_view name, std::string_view value);
     // Ends the element: "/>" and a line feed.
     void Empty();
     // Ends the start tag: ">" and a line feed.
     void Open();
-    // Ends the line after the last attribute, leaving the element open for attributes on
-    // the following lines.
-    void Continue();
 
 private:
     std::string& out_;
 };
 
-// An attribute alone, as it starts a continuation line: indent, name="value".
-void ContinuedAttr(std::string& out, std::string_view indent, std::string_view name, std::string_view value);
+// One property line: indent, <tag name=".." value=".."/>.
+template <typename Value>
+void ValueLine(std::string& out, std::string_view indent, std::string_view tag, std::string_view name,
+               const Value& value) {
+    Element(out, indent, tag).Attr("name", name).Attr("value", value).Empty();
+}
 // indent, "</name>" and a line feed.
 void EndTag(std::string& out, std::string_view indent, std::string_view name);
 

@@ -96,7 +96,7 @@ void WriteSideFile(const XSI::Geometry& geometry, const XSI::Material& material,
 std::string ShapeElement(const char* type, const std::string& fileName, const std::string& materialName) {
     std::string shape = "\n";
     text::Element(shape, "", "shape").Attr("type", type).Open();
-    text::Element(shape, kShapeIndent, "string").Attr("name", "filename").Attr("value", fileName).Empty();
+    text::ValueLine(shape, kShapeIndent, "string", "filename", fileName);
     text::Element(shape, kShapeIndent, "ref").Attr("id", materialName).Empty();
     text::EndTag(shape, "", "shape");
     return shape;

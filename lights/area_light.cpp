@@ -31,7 +31,7 @@ std::string FlatShapeText(const FlatShape& shape, const XSI::Light& light, float
     out += TrsTransformText(light);
     text::EndTag(out, "\t", "transform");
     text::Element(out, "\t", "emitter").Attr("type", "area").Open();
-    text::Element(out, "\t    ", "spectrum").Attr("name", "radiance").Attr("value", intensity).Empty();
+    text::ValueLine(out, "\t    ", "spectrum", "radiance", intensity);
     text::EndTag(out, "\t", "emitter");
     text::EndTag(out, shape.closingIndent, "shape");
     return out;
@@ -41,7 +41,7 @@ std::string SphereText(const XSI::MATH::CVector3& position, float radius, float 
     std::string out = "\n";
     text::Element(out, "", "shape").Attr("type", "sphere").Open();
     AppendPointElement(out, "\t    ", "center", position);
-    text::Element(out, "\t    ", "float").Attr("name", "radius").Attr("value", radius).Empty();
+    text::ValueLine(out, "\t    ", "float", "radius", radius);
     text::Element(out, "\t    ", "emitter").Attr("type", "area").Open();
     text::Element(out, "\t        ", "blackbody")
         .Attr("name", "radiance")
@@ -55,7 +55,7 @@ std::string SphereText(const XSI::MATH::CVector3& position, float radius, float 
 std::string CylinderText(float radius) {
     std::string out = "\n";
     text::Element(out, "", "shape").Attr("type", "cylinder").Open();
-    text::Element(out, "\t", "float").Attr("name", "radius").Attr("value", radius).Empty();
+    text::ValueLine(out, "\t", "float", "radius", radius);
     text::Element(out, "\t", "bsdf").Attr("type", "twosided").Open();
     text::Element(out, "\t  ", "bsdf").Attr("type", "diffuse").Empty();
     text::EndTag(out, "\t", "bsdf");

@@ -11,11 +11,8 @@ constexpr double kIntensityFactor = 65.0;
 }  // namespace
 
 void AppendWeightAndIntensity(std::string& out, float intensity) {
-    text::Element(out, "\t", "float").Attr("name", "samplingWeight").Attr("value", "1").Empty();
-    text::Element(out, "\t", "spectrum")
-        .Attr("name", "intensity")
-        .Attr("value", ScaledIntensity(intensity, kIntensityFactor))
-        .Empty();
+    text::ValueLine(out, "\t", "float", "samplingWeight", "1");
+    text::ValueLine(out, "\t", "spectrum", "intensity", ScaledIntensity(intensity, kIntensityFactor));
 }
 
 void AppendPointElement(std::string& out, const char* indent, const char* name, const XSI::MATH::CVector3& position) {
@@ -25,10 +22,6 @@ void AppendPointElement(std::string& out, const char* indent, const char* name, 
         .Attr("y", position.GetY())
         .Attr("z", position.GetZ())
         .Empty();
-}
-
-std::string PointText(const XSI::MATH::CVector3& point) {
-    return text::Point(point.GetX(), point.GetY(), point.GetZ());
 }
 
 }  // namespace ostrake

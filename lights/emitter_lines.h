@@ -14,7 +14,4 @@ void AppendWeightAndIntensity(std::string& out, float intensity);
 // An empty `point` element of a name with the position's x, y and z.
 void AppendPointElement(std::string& out, const char* indent, const char* name, const XSI::MATH::CVector3& position);
 
-// A position as "x, y, z".
-std::string PointText(const XSI::MATH::CVector3& point);
-
 }  // namespace ostrake

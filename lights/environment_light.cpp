@@ -13,11 +13,11 @@ std::string WriteEnvironmentEmitter(const LightReading& reading) {
     }
     std::string out = "\n";
     text::Element(out, "", "emitter").Attr("type", "envmap").Attr("id", "light_env").Open();
-    text::Element(out, "\t", "string").Attr("name", "filename").Attr("value", image).Empty();
+    text::ValueLine(out, "\t", "string", "filename", image);
     text::Element(out, "\t", "transform").Attr("name", "toWorld").Open();
     text::Element(out, "\t", "rotate").Attr("y", "1").Attr("angle", "-180").Empty();
     text::EndTag(out, "\t", "transform");
-    text::Element(out, "\t", "float").Attr("name", "scale").Attr("value", reading.intensity).Empty();
+    text::ValueLine(out, "\t", "float", "scale", reading.intensity);
     text::EndTag(out, "", "emitter");
     return out;
 }

@@ -44,12 +44,13 @@ std::string WriteSpotEmitter(const LightReading& reading) {
     std::string out = "\n";
     text::Element(out, "", "emitter").Attr("type", "spot").Open();
     text::Element(out, "\t", "transform").Attr("name", "toWorld").Open();
-    text::Element(out, "\t\t", "lookat").Attr("origin", PointText(position)).Continue();
-    text::ContinuedAttr(out, "\t\t  ", "target", PointText(target));
-    out += "/>\n";
+    text::Element(out, "\t\t", "lookat")
+        .Attr("origin", text::Point(position))
+        .AttrOnNextLine("\t\t  ", "target", text::Point(target))
+        .Empty();
     text::EndTag(out, "\t", "transform");
-    text::Element(out, "\t", "float").Attr("name", "cutoffAngle").Attr("value", cone).Empty();
-    text::Element(out, "\t", "float").Attr("name", "beamWidth").Attr("value", beamWidth).Empty();
+    text::ValueLine(out, "\t", "float", "cutoffAngle", cone);
+    text::ValueLine(out, "\t", "float", "beamWidth", beamWidth);
     AppendWeightAndIntensity(out, reading.intensity);
     text::EndTag(out, "", "emitter");
     return out;

@@ -23,7 +23,7 @@ std::string WriteBitmapTexture(const XSI::Material& material, const XSI::Texture
     WarnIfFileMissing(path);
     std::string element = "\n";
     text::Element(element, "", "texture").Attr("type", "bitmap").Attr("id", id).Open();
-    text::Element(element, "    ", "string").Attr("name", "filename").Attr("value", path).Empty();
+    text::ValueLine(element, "    ", "string", "filename", path);
     text::EndTag(element, "", "texture");
     return element;
 }

@@ -1,6 +1,7 @@
 #include "materials/bsdf_lines.h"
 
 #include "export/scene_text.h"
+#include "export/table_choice.h"
 #include "materials/shader_parameters.h"
 #include "plugin/messages.h"
 
@@ -21,19 +22,15 @@ void CloseBsdf(std::string& out) { text::EndTag(out, "", "bsdf"); }
 
 std::string WriteStringLine(std::string_view name, std::string_view value) {
     std::string line;
-    text::Element(line, "\t", "string").Attr("name", name).Attr("value", value).Empty();
+    text::ValueLine(line, "\t", "string", name, value);
     return line;
 }
 
 std::string_view TableEntry(std::span<const std::string_view> table, const XSI::Shader& shader,
                             std::string_view parameter) {
-    const int index = ReadInteger(shader, parameter);
-    if (index >= 0 && static_cast<size_t>(index) < table.size()) return table[static_cast<size_t>(index)];
-    Log("Shader " + shader.GetName().Str() + ": " + std::string(parameter) + " " + text::Number(index) +
-            " is outside 0 to " + text::Number(static_cast<int>(table.size()) - 1) + "; \"" +
-            std::string(table.front()) + "\" is written",
-        XSI::siWarningMsg);
-    return table.front();
+    return EntryOrFallback(table, ReadInteger(shader, parameter), 0,
+                           "Shader " + shader.GetName().Str() + ": " + std::string(parameter),
+                           [](std::string_view entry) { return entry; });
 }
 
 std::string_view DistributionName(const XSI::Shader& shader) {

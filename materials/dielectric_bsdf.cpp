@@ -9,7 +9,7 @@ namespace {
 // The renderer reads the dielectric's specular factors as spectra only.
 std::string SpectrumValueLine(const XSI::Shader& shader, std::string_view property, std::string_view parameter) {
     std::string line;
-    text::Element(line, "\t", "spectrum").Attr("name", property).Attr("value", ReadText(shader, parameter)).Empty();
+    text::ValueLine(line, "\t", "spectrum", property, ReadText(shader, parameter));
     return line;
 }
 

@@ -20,7 +20,7 @@ std::string WriteFallbackBsdf(std::string_view id, const std::string& shaderId) 
     Log("Non valid shader for Velorin: [" + shaderId + "]. Use the default shader values");
     std::string out;
     OpenBsdf(out, "diffuse", id);
-    text::Element(out, "\t", "rgb").Attr("name", "reflectance").Attr("value", "0.85, 0.85, 0.85").Empty();
+    text::ValueLine(out, "\t", "rgb", "reflectance", "0.85, 0.85, 0.85");
     CloseBsdf(out);
     return out;
 }

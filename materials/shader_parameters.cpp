@@ -68,20 +68,20 @@ std::string WriteColorOrTexture(const XSI::Shader& shader, std::string_view prop
             XSI::siWarningMsg);
     }
     const std::string value = text::Number(red) + ", " + text::Number(green) + ", " + text::Number(blue);
-    text::Element(line, "\t", "rgb").Attr("name", property).Attr("value", value).Empty();
+    text::ValueLine(line, "\t", "rgb", property, value);
     return line;
 }
 
 std::string WriteFloatProperty(const XSI::Shader& shader, std::string_view property, std::string_view parameter) {
     std::string line;
-    text::Element(line, "\t", "float").Attr("name", property).Attr("value", ReadText(shader, parameter)).Empty();
+    text::ValueLine(line, "\t", "float", property, ReadText(shader, parameter));
     return line;
 }
 
 std::string WriteBooleanProperty(const XSI::Shader& shader, std::string_view parameter) {
     std::string line;
     const char* value = ReadInteger(shader, parameter) == 0 ? "false" : "true";
-    text::Element(line, "\t", "boolean").Attr("name", parameter).Attr("value", value).Empty();
+    text::ValueLine(line, "\t", "boolean", parameter, value);
     return line;
 }
 

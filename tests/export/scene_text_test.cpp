@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "export/scene_text.h"
+#include "xsi_value.h"
 
 namespace ostrake::text {
 namespace {
@@ -9,15 +10,15 @@ TEST(SceneTextTest, ElementsAndAttributes) {
     std::string out;
     Element(out, "\t", "float").Attr("name", "nearClip").Attr("value", 0.1).Empty();
     Element(out, "", "sensor").Attr("type", "perspective").Open();
-    Element(out, "\t  ", "lookAt").Attr("origin", Point(0, 2, 10)).Continue();
-    ContinuedAttr(out, "\t  ", "up", "0, 1, 0");
-    out += "/>\n";
+    Element(out, "\t  ", "lookAt").Attr("origin", Point(0, 2, 10)).AttrOnNextLine("\t  ", "up", "0, 1, 0").Empty();
+    ValueLine(out, "\t", "integer", "width", 800);
     EndTag(out, "", "sensor");
     EXPECT_EQ(out,
               "\t<float name=\"nearClip\" value=\"0.1\"/>\n"
               "<sensor type=\"perspective\">\n"
               "\t  <lookAt origin=\"0, 2, 10\"\n"
               "\t  up=\"0, 1, 0\"/>\n"
+              "\t<integer name=\"width\" value=\"800\"/>\n"
               "</sensor>\n");
 }
 
@@ -33,13 +34,21 @@ struct NumberCase {
     const char* text;
 };
 
+// The plug-in formats numbers in place, and its text is the host's value-to-text conversion.
 TEST(SceneTextTest, NumbersUseTheHostsShortestForm) {
     const NumberCase doubles[] = {{12.0, "12"}, {0.1, "0.1"}, {-2.5, "-2.5"}, {1e21, "1e+21"},
-                                  {1.7976931348623157e308, "1.7976931348623157e+308"}};
-    for (const NumberCase& c : doubles) EXPECT_EQ(Number(c.value), c.text);
+                                  {1.7976931348623157e308, "1.7976931348623157e+308"}, {-0.0, "-0"},
+                                  {5e-324, "5e-324"}, {123456789012.5, "123456789012.5"}};
+    for (const NumberCase& c : doubles) {
+        EXPECT_EQ(Number(c.value), c.text);
+        EXPECT_EQ(Number(c.value), XSI::CValue(c.value).GetAsText().Str());
+    }
+    for (float value : {53.638f, 2.2f, -4.99f, 1e-8f, 16777216.0f}) {
+        EXPECT_EQ(Number(value), XSI::CValue(value).GetAsText().Str());
+    }
     EXPECT_EQ(Number(53.638f), "53.638");
     EXPECT_EQ(Number(2.2f), "2.2");
-    EXPECT_EQ(Number(-7), "-7");
+    for (int value : {-7, 0, 2147483647}) EXPECT_EQ(Number(value), XSI::CValue(value).GetAsText().Str());
 }
 
 }  // namespace

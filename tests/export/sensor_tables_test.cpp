@@ -57,17 +57,18 @@ struct OutOfTableCase {
     int value;
     std::string (*writer)();
     const char* typeWritten;
+    int last;  // the list's last index
 };
 
 TEST_F(SensorTablesTest, IndexOutsideItsTableWritesThePageDefaultWithAWarning) {
     const OutOfTableCase cases[] = {
-        {&ExportSettings::bsurfaceint, "bsurfaceint", 14, ExportIntegrator, "direct"},
-        {&ExportSettings::bsurfaceint, "bsurfaceint", 15, ExportIntegrator, "direct"},
-        {&ExportSettings::bsurfaceint, "bsurfaceint", -1, ExportIntegrator, "direct"},
-        {&ExportSettings::bsampler, "bsampler", 6, ExportSampler, "ldsampler"},
-        {&ExportSettings::bsampler, "bsampler", 10, ExportSampler, "ldsampler"},
-        {&ExportSettings::bfilter, "bfilter", 6, ExportReconstructionFilter, "gaussian"},
-        {&ExportSettings::bfilter, "bfilter", 10, ExportReconstructionFilter, "gaussian"},
+        {&ExportSettings::bsurfaceint, "bsurfaceint", 14, ExportIntegrator, "direct", 13},
+        {&ExportSettings::bsurfaceint, "bsurfaceint", 15, ExportIntegrator, "direct", 13},
+        {&ExportSettings::bsurfaceint, "bsurfaceint", -1, ExportIntegrator, "direct", 13},
+        {&ExportSettings::bsampler, "bsampler", 6, ExportSampler, "ldsampler", 5},
+        {&ExportSettings::bsampler, "bsampler", 10, ExportSampler, "ldsampler", 5},
+        {&ExportSettings::bfilter, "bfilter", 6, ExportReconstructionFilter, "gaussian", 5},
+        {&ExportSettings::bfilter, "bfilter", 10, ExportReconstructionFilter, "gaussian", 5},
     };
     for (const OutOfTableCase& c : cases) {
         ResetSettings();
@@ -75,8 +76,8 @@ TEST_F(SensorTablesTest, IndexOutsideItsTableWritesThePageDefaultWithAWarning) {
         Settings().*c.setting = c.value;
         const std::string label = std::string(c.scriptName) + " " + std::to_string(c.value);
         EXPECT_NE(c.writer().find(std::string(" type=\"") + c.typeWritten + "\""), std::string::npos) << label;
-        EXPECT_EQ(Messages(), std::vector<std::string>{label + " is outside its list; \"" + c.typeWritten +
-                                                       "\" is written instead"});
+        EXPECT_EQ(Messages(), std::vector<std::string>{label + " is outside 0 to " + std::to_string(c.last) + "; \"" +
+                                                       c.typeWritten + "\" is written instead"});
         EXPECT_EQ(Messages(XSI::siWarningMsg).size(), 1u) << label;
     }
 }

@@ -164,15 +164,15 @@ TEST_F(ShaderParametersTest, IndexOutsideItsTableWritesTheFirstEntry) {
     };
     const Case cases[] = {
         {"vel_plastic", WritePlasticBsdf, "distrib", 4, "\t<string name=\"distribution\" value=\"beckmann\"/>\n",
-         "Shader S: distrib 4 is outside 0 to 3; \"beckmann\" is written"},
+         "Shader S: distrib 4 is outside 0 to 3; \"beckmann\" is written instead"},
         {"vel_coating", WriteCoatingBsdf, "distrib", -1, "\t<string name=\"distribution\" value=\"beckmann\"/>\n",
-         "Shader S: distrib -1 is outside 0 to 3; \"beckmann\" is written"},
+         "Shader S: distrib -1 is outside 0 to 3; \"beckmann\" is written instead"},
         {"vel_dielectric", WriteDielectricBsdf, "distrib", 7, "\t<float name=\"alpha\" value=\"0.1\"/>\n",
-         "Shader S: distrib 7 is outside 0 to 3; \"beckmann\" is written"},
+         "Shader S: distrib 7 is outside 0 to 3; \"beckmann\" is written instead"},
         {"vel_conductor", WriteConductorBsdf, "materialPresets", 10, "\t<string name=\"material\" value=\"a-C\"/>\n",
-         "Shader S: materialPresets 10 is outside 0 to 9; \"a-C\" is written"},
+         "Shader S: materialPresets 10 is outside 0 to 9; \"a-C\" is written instead"},
         {"vel_conductor", WriteConductorBsdf, "materialPresets", -2, "\t<string name=\"material\" value=\"a-C\"/>\n",
-         "Shader S: materialPresets -2 is outside 0 to 9; \"a-C\" is written"},
+         "Shader S: materialPresets -2 is outside 0 to 9; \"a-C\" is written instead"},
     };
     for (const Case& c : cases) {
         ObjectId shader = Shader(material_, "S", c.shaderId);
