@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,11 +39,10 @@ namespace fs = std::filesystem;
 using XSI::host::MeshData;
 using XSI::host::Vec3;
 
-constexpr double kPi = 3.141592653589793;
 
 // A wavy sheet, turned off the axes so that every coordinate has all its digits.
 MeshData BuildGrid(int n) {
-    const double ay = 30 * kPi / 180, ax = 20 * kPi / 180;
+    const double ay = 30 * std::numbers::pi / 180, ax = 20 * std::numbers::pi / 180;
     auto turn = [&](const Vec3& p) {
         const double x = p[0] * std::cos(ay) + p[2] * std::sin(ay), z = -p[0] * std::sin(ay) + p[2] * std::cos(ay);
         const double y = p[1] * std::cos(ax) - z * std::sin(ax);

@@ -1,6 +1,7 @@
 #include "export/camera.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "export/export_time.h"
 #include "export/sampler_filter.h"
@@ -16,8 +17,6 @@ namespace {
 
 using XSI::MATH::CVector3;
 
-// Pi to eight places, as the field-of-view conversion has always taken it.
-constexpr double kPi = 3.14159265;
 constexpr const char* kIndent = "\t";
 constexpr const char* kFilmIndent = "\t\t";
 constexpr const char* kLookAtIndent = "\t  ";
@@ -55,9 +54,9 @@ float FieldOfView(const XSI::Camera& camera) {
     const float fov = ParameterAtExportTime(camera, "fov");
     if (static_cast<int>(ParameterAtExportTime(camera, "fovtype")) != 1) return fov;
     const float aspect = ParameterAtExportTime(camera, "aspect");
-    const double halfTangent = std::tan(fov * 0.5 * kPi / 180);
+    const double halfTangent = std::tan(fov * 0.5 * std::numbers::pi / 180);
     const double half = std::atan(halfTangent * (1.0 / aspect));
-    return static_cast<float>((half + half) * 180 / kPi);
+    return static_cast<float>((half + half) * 180 / std::numbers::pi);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ void ExportScene(double exportTime) {
     ResetSideFileNames();
     const ExportSettings& settings = Settings();
     RunState& state = State();
+    // Every writer reads the scene at this time, whoever asked for the export.
+    state.exportTime = exportTime;
     if (settings.fileExport.IsEmpty()) {
         Log("Filename is empty", XSI::siFatalMsg);
         return;

@@ -11,9 +11,17 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// Where a path's file name begins: after its last separator of either kind.
+size_t FileNameStart(std::string_view path) {
+    for (size_t i = path.size(); i > 0; --i) {
+        if (IsSeparator(path[i - 1])) return i;
+    }
+    return 0;
+}
+
 }  // namespace
 
-std::string NormalizeSeparators(std::string_view path) {
+std::string SeparatorsAsDoubleBackslashes(std::string_view path) {
     std::string normalized;
     normalized.reserve(path.size() + 8);
     for (char c : path) {
@@ -24,7 +32,7 @@ std::string NormalizeSeparators(std::string_view path) {
 }
 
 XSI::CString SceneBaseName(const XSI::CString& path) {
-    std::string normalized = NormalizeSeparators(path.GetAsciiString());
+    std::string normalized = SeparatorsAsDoubleBackslashes(path.GetAsciiString());
     size_t separator = normalized.rfind("\\\\");
     std::string directory = separator == std::string::npos ? std::string() : normalized.substr(0, separator + 2);
     std::string fileName = separator == std::string::npos ? normalized : normalized.substr(separator + 2);
@@ -33,17 +41,12 @@ XSI::CString SceneBaseName(const XSI::CString& path) {
 }
 
 std::string PathWithoutExtension(std::string_view path) {
-    size_t nameStart = 0;
-    for (size_t i = path.size(); i > 0; --i) {
-        if (IsSeparator(path[i - 1])) {
-            nameStart = i;
-            break;
-        }
-    }
-    size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || dot < nameStart) return std::string(path);
+    const size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot < FileNameStart(path)) return std::string(path);
     return std::string(path.substr(0, dot));
 }
+
+std::string FileNameOf(std::string_view path) { return std::string(path.substr(FileNameStart(path))); }
 
 bool SceneFileExists(const std::string& path) {
     if (path.empty()) return false;

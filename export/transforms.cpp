@@ -1,5 +1,7 @@
 #include "export/transforms.h"
 
+#include <numbers>
+
 #include "export/scene_text.h"
 #include "plugin/run_state.h"
 
@@ -7,7 +9,6 @@ namespace ostrake {
 namespace {
 
 constexpr const char* kIndent = "\t\t";
-constexpr double kPi = 3.141592653589793;
 
 }  // namespace
 
@@ -51,7 +52,7 @@ std::string TrsTransformText(const XSI::X3DObject& object) {
             .Attr("x", axis.GetX())
             .Attr("y", axis.GetY())
             .Attr("z", axis.GetZ())
-            .Attr("angle", angle * 180 / kPi)
+            .Attr("angle", angle * 180 / std::numbers::pi)
             .Empty();
     }
     text::Element(lines, kIndent, "translate")

@@ -75,7 +75,9 @@ void BuildObjBody(const IndexedMesh& mesh, bool normals, bool uvs, BodyWriter& o
 
 void WriteObjFiles(const std::string& objPath, const BodySource& body) {
     const std::string mtlPath = PathWithoutExtension(objPath) + ".mtl";
-    const std::string header = "# Ostrake exported  to OBJ format\nmtllib " + mtlPath + "\n";
+    // The MTL file lies beside the OBJ, where every reader looks first; a bare name survives a
+    // folder with blanks (mtllib takes a list of names) and a move of the folder.
+    const std::string header = "# Ostrake exported  to OBJ format\nmtllib " + FileNameOf(mtlPath) + "\n";
     if (!WriteBodyFile(objPath, header, body)) return;
     WriteFileAtomically(mtlPath, kMtl);
     LogDebug(" Geometry file data writed: " + objPath);

@@ -13,7 +13,7 @@ void BuildObjBody(const CornerMesh& mesh, bool normals, bool uvs, BodyWriter& ou
 // Indexed form: "vn" and "vt" lines per node, faces index vertices and nodes.
 void BuildObjBody(const IndexedMesh& mesh, bool normals, bool uvs, BodyWriter& out);
 
-// Writes the OBJ file, whose "mtllib" line names its MTL companion by full path, then the MTL
+// Writes the OBJ file, whose "mtllib" line names its MTL companion by its bare file name, then the MTL
 // file beside it (the OBJ path with ".mtl" for its extension).
 void WriteObjFiles(const std::string& objPath, const BodySource& body);
 

@@ -39,8 +39,7 @@ void ExportAnimation() {
     bool warned = false;
     for (int frame = firstFrame; frame < endFrame; frame += FrameStep(warned)) {
         if (Settings().loglevel) Log(" PLAY FRAME: " + std::to_string(frame));
-        state.exportTime = static_cast<double>(frame);
-        ExportScene(state.exportTime);
+        ExportScene(static_cast<double>(frame));
     }
 
     // Without an output file name there is no folder to put the queue in.

@@ -46,9 +46,9 @@ void PressButton(XSI::PPGEventContext& context) {
         state.previewMode = true;
         RenderMaterialPreview(true);
     } else if (button == "export_vel") {
-        ExportScene(state.exportTime);
+        ExportScene(XSI::kCurrentTimeMarker);
     } else if (button == "render_vel") {
-        ExportScene(state.exportTime);
+        ExportScene(XSI::kCurrentTimeMarker);
         LaunchRenderer();
     } else if (button == "export_ani") {
         ExportAnimation();

@@ -1,11 +1,11 @@
 #include "xsi_math.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace XSI::MATH {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 // Sine and cosine of an angle in degrees, exact at multiples of 90 degrees.
 void SinCosDegrees(double degrees, double& sine, double& cosine) {
@@ -15,8 +15,8 @@ void SinCosDegrees(double degrees, double& sine, double& cosine) {
     if (turns == 90.0) { sine = 1.0; cosine = 0.0; return; }
     if (turns == 180.0) { sine = 0.0; cosine = -1.0; return; }
     if (turns == 270.0) { sine = -1.0; cosine = 0.0; return; }
-    sine = std::sin(degrees * kPi / 180.0);
-    cosine = std::cos(degrees * kPi / 180.0);
+    sine = std::sin(degrees * std::numbers::pi / 180.0);
+    cosine = std::cos(degrees * std::numbers::pi / 180.0);
 }
 
 Quaternion Multiply(const Quaternion& a, const Quaternion& b) {

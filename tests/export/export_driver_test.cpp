@@ -9,6 +9,7 @@
 #include "plugin/run_state.h"
 #include "document/progress_state.h"
 #include "support/plugin_test.h"
+#include "support/test_meshes.h"
 
 namespace ostrake::testing {
 namespace {
@@ -129,6 +130,33 @@ TEST_F(ExportDriverTest, FrameExportNamesTheFrameFile) {
     EXPECT_TRUE(fs::exists(temp_ / "room_2.5.xml"));
     EXPECT_TRUE(Logged("[DEBUG]: ftime is: 2.5", 8));
     EXPECT_TRUE(Logged("[DEBUG]: Open files for write data " + (temp_ / "room_2.5.xml"), 8));
+}
+
+// A direct call with a frame reads the scene at that frame, whoever calls: the camera, the mesh
+// and its side file move with their keys, not with the play control's current frame.
+TEST_F(ExportDriverTest, DirectFrameExportReadsTheSceneAtThatFrame) {
+    SceneBuilder scene;
+    const ObjectId quad = scene.AddObject(scene.Root(), "quad", "polymsh");
+    scene.SetMesh(quad, QuadMesh());
+    XSI::host::LocalTransform moving;
+    moving.translation[0].keys = {{1, 0}, {12, 5}};
+    scene.SetTransform(quad, moving);
+    const ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
+    const ObjectId camera = scene.AddObject(rig, "Camera", "camera");
+    scene.AddObject(rig, "Camera_Interest", "CameraInterest");
+    XSI::host::LocalTransform rising;
+    rising.translation[1].keys = {{1, 0}, {12, 3}};
+    rising.translation[2] = 10.0;
+    scene.SetTransform(camera, rising);
+    scene.SetPlayControl(1, 24, 1);
+    scene.Activate();
+    AddSettingsProperty();
+    Set("fileExport", XSI::CString(temp_ / "room.xml"));
+
+    ExportScene(12.0);
+    EXPECT_NE(ReadFile(temp_ / "room_12.xml").find("<lookAt origin=\"0, 3, 10\""), std::string::npos);
+    EXPECT_NE(ReadFile(temp_ / "room_12_quad.obj").find("\nv 6 1 0\n"), std::string::npos);
+    EXPECT_EQ(State().exportTime, 12.0);
 }
 
 // A file that cannot be written is reported; the last written path and flag stay as they were.

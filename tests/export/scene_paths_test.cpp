@@ -11,27 +11,30 @@ struct PathCase {
     const char* path;
     const char* baseName;
     const char* withoutExtension;
+    const char* fileName;
 };
 
-TEST(ScenePathsTest, BaseNameAndStemOfAPath) {
+TEST(ScenePathsTest, BaseNameStemAndFileNameOfAPath) {
     const PathCase cases[] = {
-        {"C:\\a\\b\\room.xml", "room", "C:\\a\\b\\room"},
-        {"C:/a/b/room.final.xml", "room.final", "C:/a/b/room.final"},
-        {"/out.d/scene", "scene", "/out.d/scene"},
-        {"/out.d/scene.xml", "scene", "/out.d/scene"},
-        {"room.xml", "room", "room"},
-        {"plain", "plain", "plain"},
-        {"/a/b/", "", "/a/b/"},
+        {"C:\\a\\b\\room.xml", "room", "C:\\a\\b\\room", "room.xml"},
+        {"C:/a/b/room.final.xml", "room.final", "C:/a/b/room.final", "room.final.xml"},
+        {"/out.d/scene", "scene", "/out.d/scene", "scene"},
+        {"/out.d/scene.xml", "scene", "/out.d/scene", "scene.xml"},
+        {"/My Scenes/a.mtl", "a", "/My Scenes/a", "a.mtl"},
+        {"room.xml", "room", "room", "room.xml"},
+        {"plain", "plain", "plain", "plain"},
+        {"/a/b/", "", "/a/b/", ""},
     };
     for (const PathCase& c : cases) {
         EXPECT_EQ(SceneBaseName(c.path).Str(), c.baseName) << c.path;
         EXPECT_EQ(PathWithoutExtension(c.path), c.withoutExtension) << c.path;
+        EXPECT_EQ(FileNameOf(c.path), c.fileName) << c.path;
     }
 }
 
 TEST(ScenePathsTest, EverySeparatorBecomesTwoBackslashes) {
-    EXPECT_EQ(NormalizeSeparators("C:/a\\b//c"), "C:\\\\a\\\\b\\\\\\\\c");
-    EXPECT_EQ(NormalizeSeparators("name"), "name");
+    EXPECT_EQ(SeparatorsAsDoubleBackslashes("C:/a\\b//c"), "C:\\\\a\\\\b\\\\\\\\c");
+    EXPECT_EQ(SeparatorsAsDoubleBackslashes("name"), "name");
 }
 
 class SceneBaseNameLogTest : public PluginTest {};

@@ -62,7 +62,7 @@ TEST_F(MeshExportTest, SideFilesTakeTheScenesStemNeverCutAtAFolder) {
     Press("export_vel");
     EXPECT_TRUE(fs::exists(temp_ / "out.d/scene_cube.obj"));
     EXPECT_NE(ReadFile(temp_ / "out.d/scene").find("value=\"scene_cube.obj\""), std::string::npos);
-    EXPECT_NE(Side("out.d/scene_cube.obj").find("mtllib " + (temp_ / "out.d/scene_cube.mtl") + "\n"), std::string::npos);
+    EXPECT_NE(Side("out.d/scene_cube.obj").find("mtllib scene_cube.mtl\n"), std::string::npos);
 }
 
 // Names that would leave the folder or clash are made safe and unique within one export; each
@@ -182,8 +182,7 @@ TEST_F(MeshExportTest, AMeshWithoutTrianglesWritesHeadersOnly) {
     scene_.AddObject(scene_.Root(), "empty", "polymsh");
     Export();
     EXPECT_EQ(Shapes(), ShapeText("obj", "scene_empty.obj", "Scene_Material"));
-    EXPECT_EQ(Side("scene_empty.obj"), "# Ostrake exported  to OBJ format\nmtllib " + (temp_ / "scene_empty.mtl") +
-                                           "\nusemtl basic\ns off\n");
+    EXPECT_EQ(Side("scene_empty.obj"), "# Ostrake exported  to OBJ format\nmtllib scene_empty.mtl\nusemtl basic\ns off\n");
     Set("bplymesh", true);
     Set("smooth_mesh", true);
     Press("export_vel");
@@ -194,12 +193,12 @@ TEST_F(MeshExportTest, AMeshWithoutTrianglesWritesHeadersOnly) {
     EXPECT_TRUE(ply.ends_with("end_header\n"));
 }
 
-TEST_F(MeshExportTest, MtlIsNamedByItsFullPathAndWritingTwiceReplacesBothFiles) {
+TEST_F(MeshExportTest, MtlIsNamedByItsBareFileNameAndWritingTwiceReplacesBothFiles) {
     ObjectId cube = AddMesh("cube", CubeMesh());
     Export();
     const std::string mtl =
         "# Ostrake exported to MTL\nnewmtl basic\nKa 1.0 1.0 1.0\nKd 1.0 1.0 1.0\nKs 0.33 0.33 0.52\nillum 5\nNs 50.0\n";
-    EXPECT_EQ(LinesOf(Side("scene_cube.obj"))[1], "mtllib " + (temp_ / "scene_cube.mtl"));
+    EXPECT_EQ(LinesOf(Side("scene_cube.obj"))[1], "mtllib scene_cube.mtl");
     EXPECT_EQ(Side("scene_cube.mtl"), mtl);
 
     scene_.SetMesh(cube, QuadMesh());

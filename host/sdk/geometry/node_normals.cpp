@@ -1,6 +1,7 @@
 #include "sdk/geometry/node_normals.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "sdk/geometry/polygon_math.h"
 
@@ -28,7 +29,7 @@ std::vector<Vec3> ComputeNodeNormals(const std::vector<Vec3>& positions, const s
         around[static_cast<size_t>(filled[static_cast<size_t>(polygonVertices[node])]++)] = polygonOfNode[node];
     }
 
-    const double smoothest = std::cos(std::fmin(discontinuityDegrees, 180.0) * 3.141592653589793 / 180.0);
+    const double smoothest = std::cos(std::fmin(discontinuityDegrees, 180.0) * std::numbers::pi / 180.0);
     std::vector<Vec3> normals(polygonVertices.size());
     for (size_t node = 0; node < polygonVertices.size(); ++node) {
         const size_t vertex = static_cast<size_t>(polygonVertices[node]);
