@@ -18,6 +18,12 @@ void OpenBsdf(std::string& out, std::string_view type, std::string_view id) {
     text::Element(out, "", "bsdf").Attr("type", type).Attr("id", id).Open();
 }
 
+bool OpenRoughOrSmoothBsdf(std::string& out, const XSI::Shader& shader, std::string_view type, std::string_view id) {
+    const bool rough = ReadFlag(shader, "rough");
+    OpenBsdf(out, rough ? "rough" + std::string(type) : std::string(type), id);
+    return rough;
+}
+
 void CloseBsdf(std::string& out) { text::EndTag(out, "", "bsdf"); }
 
 std::string WriteStringLine(std::string_view name, std::string_view value) {
@@ -31,6 +37,10 @@ std::string_view TableEntry(std::span<const std::string_view> table, const XSI::
     return EntryOrFallback(table, ReadInteger(shader, parameter), 0,
                            "Shader " + shader.GetName().Str() + ": " + std::string(parameter),
                            [](std::string_view entry) { return entry; });
+}
+
+std::string WriteIorLines(const XSI::Shader& shader) {
+    return WriteFloatProperty(shader, "intIOR", "intIOR") + WriteFloatProperty(shader, "extIOR", "extIOR");
 }
 
 std::string_view DistributionName(const XSI::Shader& shader) {

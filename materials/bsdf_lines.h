@@ -10,6 +10,9 @@ namespace ostrake {
 
 // An empty line, then `<bsdf type=".." id="..">`.
 void OpenBsdf(std::string& out, std::string_view type, std::string_view id);
+// The same for a family with a rough variant: "rough" + type when the shader's `rough` is on.
+// Returns whether it is.
+bool OpenRoughOrSmoothBsdf(std::string& out, const XSI::Shader& shader, std::string_view type, std::string_view id);
 // `</bsdf>`.
 void CloseBsdf(std::string& out);
 // One tab, then `<string name=".." value=".."/>`.
@@ -20,6 +23,9 @@ std::string WriteStringLine(std::string_view name, std::string_view value);
 // and the value.
 std::string_view TableEntry(std::span<const std::string_view> table, const XSI::Shader& shader,
                             std::string_view parameter);
+
+// The float lines of the interior and exterior indices of refraction.
+std::string WriteIorLines(const XSI::Shader& shader);
 
 // The microfacet distribution named by the shader's `distrib`.
 std::string_view DistributionName(const XSI::Shader& shader);

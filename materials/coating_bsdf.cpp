@@ -44,11 +44,9 @@ std::string WriteCoatingBase(const XSI::Shader& coating) {
 }
 
 std::string WriteCoatingBsdf(std::string_view id, const XSI::Shader& shader) {
-    const bool rough = ReadFlag(shader, "rough");
     std::string out;
-    OpenBsdf(out, rough ? "roughcoating" : "coating", id);
-    out += WriteFloatProperty(shader, "intIOR", "intIOR");
-    out += WriteFloatProperty(shader, "extIOR", "extIOR");
+    const bool rough = OpenRoughOrSmoothBsdf(out, shader, "coating", id);
+    out += WriteIorLines(shader);
     out += WriteFloatProperty(shader, "thickness", "thickness");
     out += WriteColorOrTexture(shader, "sigmaA", "sigmaA");
     out += WriteCoatingBase(shader);

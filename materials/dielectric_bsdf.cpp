@@ -16,11 +16,9 @@ std::string SpectrumValueLine(const XSI::Shader& shader, std::string_view proper
 }  // namespace
 
 std::string WriteDielectricBsdf(std::string_view id, const XSI::Shader& shader) {
-    const bool rough = ReadFlag(shader, "rough");
     std::string out;
-    OpenBsdf(out, rough ? "roughdielectric" : "dielectric", id);
-    out += WriteFloatProperty(shader, "intIOR", "intIOR");
-    out += WriteFloatProperty(shader, "extIOR", "extIOR");
+    const bool rough = OpenRoughOrSmoothBsdf(out, shader, "dielectric", id);
+    out += WriteIorLines(shader);
     out += SpectrumValueLine(shader, "specularReflectance", "specular_reflect");
     out += SpectrumValueLine(shader, "specularTransmittance", "specular_transmit");
     if (rough) {

@@ -5,15 +5,13 @@
 namespace ostrake {
 
 std::string WriteDiffuseBsdf(std::string_view id, const XSI::Shader& shader) {
-    const bool rough = ReadFlag(shader, "rough");
-    const bool transmitt = ReadFlag(shader, "transmitt");
     std::string out;
     // "difftrans" reads only its transmittance, so it carries that line alone.
-    if (transmitt) {
+    if (ReadFlag(shader, "transmitt")) {
         OpenBsdf(out, "difftrans", id);
         out += "\t" + WriteColorOrTexture(shader, "transmittance", "transmittance");
     } else {
-        OpenBsdf(out, rough ? "roughdiffuse" : "diffuse", id);
+        const bool rough = OpenRoughOrSmoothBsdf(out, shader, "diffuse", id);
         out += "\t" + WriteColorOrTexture(shader, "reflectance", "reflectance");
         if (rough) {
             out += WriteFloatProperty(shader, "alpha", "alpha");

@@ -5,14 +5,12 @@
 namespace ostrake {
 
 std::string WritePlasticBsdf(std::string_view id, const XSI::Shader& shader) {
-    const bool rough = ReadFlag(shader, "rough");
     std::string out;
-    OpenBsdf(out, rough ? "roughplastic" : "plastic", id);
+    const bool rough = OpenRoughOrSmoothBsdf(out, shader, "plastic", id);
     out += WriteColorOrTexture(shader, "specularReflectance", "specularReflectance");
     out += WriteColorOrTexture(shader, "diffuseReflectance", "diffuseReflectance");
     out += WriteBooleanProperty(shader, "nonlinear");
-    out += WriteFloatProperty(shader, "intIOR", "intIOR");
-    out += WriteFloatProperty(shader, "extIOR", "extIOR");
+    out += WriteIorLines(shader);
     if (rough) out += WriteRoughnessLines(shader);
     CloseBsdf(out);
     return out;

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "mesh_scene.h"
+#include "support/tools.h"
 
 namespace ostrake::testing {
 namespace {
@@ -29,13 +30,11 @@ AssimpCounts AssimpInfo(const std::string& path) {
     return counts;
 }
 
-bool AssimpInstalled() { return std::system("assimp version >/dev/null 2>&1") == 0; }
-
 class AssimpReadbackTest : public MeshSceneTest {};
 
 // Another reader takes the side files with the counts that the writer meant.
 TEST_F(AssimpReadbackTest, SideFilesReadBackWithTheirCounts) {
-    if (!AssimpInstalled()) GTEST_SKIP() << "assimp is not installed";
+    OSTRAKE_REQUIRE_TOOL("assimp", "assimp version");
     AddMesh("cube", CubeMesh(true));
     Subdivide(AddMesh("smooth", CubeMesh(true)), 2);
     Prepare();

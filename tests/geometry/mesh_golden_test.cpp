@@ -5,18 +5,9 @@
 namespace ostrake::testing {
 namespace {
 
-// Whole side files of small meshes, with the temporary folder written as "<folder>".
+// Whole side files of small meshes.
 class MeshGoldenTest : public MeshSceneTest {
 protected:
-    std::string SideWithoutFolder(const std::string& name) const {
-        std::string text = Side(name);
-        const std::string folder = temp_.Path().string();
-        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
-            text.replace(at, folder.size(), "<folder>");
-        }
-        return text;
-    }
-
     // A quad with its own normals and UVs, turned a quarter about X and lifted by one.
     XSI::host::ObjectId AddTurnedQuad() {
         XSI::host::MeshData quad = QuadMesh();
@@ -33,7 +24,7 @@ TEST_F(MeshGoldenTest, TriangleFormObj) {
     Prepare();
     Set("smooth_mesh", true);
     Press("export_vel");
-    EXPECT_TRUE(MatchesGolden(SideWithoutFolder("scene_quad.obj"), "mesh-obj-triangles/scene_quad.obj"));
+    EXPECT_TRUE(MatchesGolden(Side("scene_quad.obj"), "mesh-obj-triangles/scene_quad.obj"));
     EXPECT_TRUE(MatchesGolden(Side("scene_quad.mtl"), "mesh-obj-triangles/scene_quad.mtl"));
 }
 
@@ -42,7 +33,7 @@ TEST_F(MeshGoldenTest, IndexedFormObjAndPly) {
     Prepare();
     Set("smooth_mesh", true);
     Press("export_vel");
-    EXPECT_TRUE(MatchesGolden(SideWithoutFolder("scene_quad.obj"), "mesh-indexed/scene_quad.obj"));
+    EXPECT_TRUE(MatchesGolden(Side("scene_quad.obj"), "mesh-indexed/scene_quad.obj"));
     Set("bplymesh", true);
     Press("export_vel");
     EXPECT_TRUE(MatchesGolden(Side("scene_quad.ply"), "mesh-indexed/scene_quad.ply"));

@@ -47,10 +47,17 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-::testing::AssertionResult MatchesGolden(const std::string& actual, const std::string& goldenName) {
-    const std::filesystem::path golden = std::filesystem::path(OSTRAKE_TEST_DATA_DIR) / "golden" / goldenName;
+bool UpdatingGoldenFiles() {
     const char* update = std::getenv("UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
+    return update && std::string(update) == "1";
+}
+
+::testing::AssertionResult MatchesGolden(const std::string& actual, const std::string& goldenName) {
+    return MatchesGoldenFile(actual, std::filesystem::path(OSTRAKE_TEST_DATA_DIR) / "golden" / goldenName);
+}
+
+::testing::AssertionResult MatchesGoldenFile(const std::string& actual, const std::filesystem::path& golden) {
+    if (UpdatingGoldenFiles()) {
         WriteFile(golden, actual);
         return ::testing::AssertionSuccess();
     }

@@ -28,5 +28,9 @@ private:
 // environment the golden file is rewritten instead. On a difference the message shows the
 // first differing line with some context.
 ::testing::AssertionResult MatchesGolden(const std::string& actual, const std::string& goldenName);
+// The same for a golden file at any path.
+::testing::AssertionResult MatchesGoldenFile(const std::string& actual, const std::filesystem::path& golden);
+// Whether UPDATE_GOLDEN=1 asks for golden files to be rewritten.
+bool UpdatingGoldenFiles();
 
 }  // namespace ostrake::testing
