@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/session.h"
 #include "plugins/plugin_host.h"
+#include "xsi_application.h"
 
 #ifndef OSTRAKE_BUILD_PLUGIN_PATH
 #define OSTRAKE_BUILD_PLUGIN_PATH "libostrake.so"
@@ -15,6 +17,7 @@ namespace ostrake::cli {
 namespace {
 
 constexpr const char* kLibraryName = "libostrake.so";
+constexpr const char* kAddonPluginFolder = "Ostrake/Application/Plugins";
 
 // The folder of the running executable, empty when the system does not say.
 std::filesystem::path ExecutableFolder() {
@@ -40,6 +43,10 @@ std::string PluginLibraryPath(const std::string& requested) {
             if (IsFile(candidate)) return candidate.string();
         }
     }
+    // Where the host's add-on folder keeps it, as an installation lays it out.
+    const std::filesystem::path installed =
+        std::filesystem::path(XSI::host::InstallationPath(XSI::siUserAddonPath)) / kAddonPluginFolder / kLibraryName;
+    if (IsFile(installed)) return installed.string();
     return OSTRAKE_BUILD_PLUGIN_PATH;
 }
 
