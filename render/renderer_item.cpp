@@ -83,7 +83,7 @@ FrameRequest ReadRequest(const XSI::RendererContext& context) {
 // The extent of tile `index` along a crop edge of `length` pixels: whole tiles, the last one
 // cut at the edge (zero when the length is a multiple of the tile size).
 uint32_t TileExtent(uint32_t index, uint32_t length) {
-    return kTileSize * (index + 1) > length ? length - kTileSize * index : kTileSize;
+    return uint64_t(kTileSize) * (index + 1) > length ? length - kTileSize * index : kTileSize;
 }
 
 }  // namespace
