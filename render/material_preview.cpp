@@ -12,8 +12,7 @@
 namespace ostrake {
 namespace {
 
-// The add-on folder (installation path code 5) holds the plug-in's resources.
-constexpr int kAddonInstallationPath = 5;
+// Below the add-on folder (installation path code 5), where the plug-in's resources are.
 constexpr const char* kPreviewFile = "/Velorin/resources/preview.xml";
 constexpr const char* kPreviewScene = "/Velorin/resources/matpreview.xml";
 
@@ -27,7 +26,7 @@ constexpr const char* kSceneEnd = "\n</scene>\n";
 
 void RenderMaterialPreview(bool exportOnly) {
     const ExportSettings& settings = Settings();
-    const std::string resources = XSI::Application().GetInstallationPath(kAddonInstallationPath).Str();
+    const std::string resources = XSI::Application().GetInstallationPath(XSI::siUserAddonPath).Str();
     std::string previewFile = resources + kPreviewFile;
     if (exportOnly && !settings.bmatPreviewExport.IsEmpty()) previewFile = settings.bmatPreviewExport.Str();
     LogDebug("File for material preview: " + previewFile);

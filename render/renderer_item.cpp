@@ -1,6 +1,7 @@
 #include "render/renderer_item.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <mutex>
 
 #include "render/auto_reset_event.h"
@@ -71,7 +72,7 @@ struct FrameRequest {
 };
 
 FrameRequest ReadRequest(const XSI::RendererContext& context) {
-    auto attribute = [&](const char* name) { return static_cast<uint32_t>(static_cast<unsigned int>(context.GetAttribute(name))); };
+    auto attribute = [&](const char* name) { return static_cast<unsigned int>(context.GetAttribute(name)); };
     const double time = context.GetTime();
     const XSI::Property property = context.GetRendererProperty(time);
     auto channel = [&](const char* name) { return static_cast<double>(property.GetParameterValue(name, time)); };
