@@ -16,8 +16,9 @@ namespace {
 constexpr uint32_t kTileSize = 32;
 constexpr std::chrono::milliseconds kWaitBetweenTiles{40};
 
-// Shared by the callbacks from initialisation to termination. `abortRequested` is read and
-// written only under `rendererLock`, which is held for nothing else.
+// Shared by the callbacks. `abortRequested` is read and written only under `rendererLock`,
+// which is held for nothing else. The standard lock and event need no creation or release:
+// initialisation and termination clear the abort state.
 struct RendererItemState {
     std::mutex rendererLock;
     bool abortRequested = false;
