@@ -1,5 +1,6 @@
 // The plug-in's entry points, exported with C linkage and found by the host's naming rule.
 #include "plugin/registration.h"
+#include "render/renderer_item.h"
 #include "settings/page_events.h"
 #include "settings/settings_definition.h"
 #include "xsi_pluginregistrar.h"
@@ -17,3 +18,14 @@ XSIPLUGINCALLBACK CStatus XSIUnloadPlugin(const PluginRegistrar& registrar) {
 XSIPLUGINCALLBACK CStatus Ostrake_Define(CRef& context) { return ostrake::DefineSettingsProperty(context); }
 
 XSIPLUGINCALLBACK CStatus Ostrake_PPGEvent(CRef& context) { return ostrake::HandlePageEvent(context); }
+
+// The renderer item "Velorin Renderer" of the host's render view (not registered at load).
+XSIPLUGINCALLBACK CStatus VelorinRenderer_Init(CRef& context) { return ostrake::InitRendererItem(context); }
+
+XSIPLUGINCALLBACK CStatus VelorinRenderer_Term(CRef& context) { return ostrake::TermRendererItem(context); }
+
+XSIPLUGINCALLBACK CStatus VelorinRenderer_Cleanup(CRef& context) { return ostrake::CleanupRendererItem(context); }
+
+XSIPLUGINCALLBACK CStatus VelorinRenderer_Abort(CRef& context) { return ostrake::AbortRendererItem(context); }
+
+XSIPLUGINCALLBACK CStatus VelorinRenderer_Process(CRef& context) { return ostrake::ProcessRendererItem(context); }

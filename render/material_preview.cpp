@@ -1,8 +1,46 @@
 #include "render/material_preview.h"
 
-namespace ostrake {
+#include <string>
 
-// The material preview arrives with the rendering change; until then it does nothing.
-void RenderMaterialPreview(bool /*exportOnly*/) {}
+#include "export/file_output.h"
+#include "materials/material_export.h"
+#include "plugin/messages.h"
+#include "render/renderer_launch.h"
+#include "settings/export_settings.h"
+#include "xsi_application.h"
+
+namespace ostrake {
+namespace {
+
+// Below the add-on folder (installation path code 5), where the plug-in's resources are.
+constexpr const char* kPreviewFile = "/Velorin/resources/preview.xml";
+constexpr const char* kPreviewScene = "/Velorin/resources/matpreview.xml";
+
+// The first two lines of every scene file: the XML declaration and the scene's start tag.
+constexpr const char* kSceneStart =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<scene version=\"0.4.0\">\n";
+constexpr const char* kSceneEnd = "\n</scene>\n";
+
+}  // namespace
+
+void RenderMaterialPreview(bool exportOnly) {
+    const ExportSettings& settings = Settings();
+    const std::string resources = XSI::Application().GetInstallationPath(XSI::siUserAddonPath).Str();
+    std::string previewFile = resources + kPreviewFile;
+    if (exportOnly && !settings.bmatPreviewExport.IsEmpty()) previewFile = settings.bmatPreviewExport.Str();
+    LogDebug("File for material preview: " + previewFile);
+
+    const std::string material = ExportMaterials();
+    LogDebug("Data for Material Preview: " + material);
+    if (material.empty()) {
+        Log("Any material data");
+        return;
+    }
+
+    // Rendering the preview scene after a failed write would show the previous material.
+    if (!WriteFileAtomically(previewFile, kSceneStart + material + kSceneEnd)) return;
+    if (!exportOnly) RenderLoadedFile(XSI::CString(resources + kPreviewScene));
+}
 
 }  // namespace ostrake

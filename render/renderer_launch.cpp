@@ -1,9 +1,28 @@
 #include "render/renderer_launch.h"
 
+#include "plugin/messages.h"
+#include "plugin/run_state.h"
+#include "render/run_program.h"
+#include "settings/export_settings.h"
+
 namespace ostrake {
 
-// Rendering arrives with its own change; until then the buttons start nothing.
-void LaunchRenderer() {}
-void RenderLoadedFile(const XSI::CString& /*path*/) {}
+void LaunchRenderer() {
+    const RunState& state = State();
+    if (!state.sceneWritten) {
+        Log(" Not data file exported, retry exporting scene, before render ", XSI::siErrorMsg);
+        return;
+    }
+    const RendererCommand command =
+        RendererCommandFor(Settings().brmode == 1 ? kConsoleRenderer : kGuiRenderer, state.sceneFilePath);
+    Log(command.CommandLine());
+    RunProgram(command);
+}
+
+void RenderLoadedFile(const XSI::CString& path) {
+    const RendererCommand command = RendererCommandFor(kGuiRenderer, path.Str());
+    LogDebug(command.CommandLine());
+    RunProgram(command);
+}
 
 }  // namespace ostrake

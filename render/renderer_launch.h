@@ -3,9 +3,10 @@
 
 namespace ostrake {
 
-// Starts the renderer on the scene file of the last export, or reports that none was written.
+// Starts the renderer on the scene file of the last export (the console executable with
+// `brmode` 1, else the GUI), or reports that none was written. Logs the command line.
 void LaunchRenderer();
-// Starts the renderer's GUI on a scene file chosen on the page.
+// Starts the renderer's GUI on a scene file; logs the command line only with `loglevel`.
 void RenderLoadedFile(const XSI::CString& path);
 
 }  // namespace ostrake

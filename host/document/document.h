@@ -38,6 +38,7 @@ enum class NodeClass : uint8_t {
     Layout,
     Menu,
     PluginRegistrar,
+    Renderer,        // a renderer item of the render view
 };
 
 // A parameter value that may be animated (numbers only).
