@@ -2,14 +2,14 @@
 
 #include "document/node_access.h"
 #include "plugins/property_pages.h"
-#include "xsi_customproperty.h"
+#include "xsi_siobject.h"
 #include "xsi_parameter.h"
 
 namespace XSI::host {
 namespace {
 
 // The parameter that a control shows, or an invalid handle when the page leaves it out.
-Parameter ShownParameter(const CustomProperty& property, const LayoutItem& item) {
+Parameter ShownParameter(const ProjectItem& property, const LayoutItem& item) {
     Parameter parameter = property.GetParameter(CString(item.name));
     if (!parameter.IsValid() || (parameter.GetCapabilities() & siNotInspectable) != 0) return Parameter();
     return parameter;
@@ -25,7 +25,7 @@ std::string ControlLabel(const LayoutItem& item, const Parameter& parameter) {
 // Builds the tree with a stack of the open tab, groups and rows.
 class PageBuilder {
 public:
-    explicit PageBuilder(const CustomProperty& property) : property_(property) {}
+    explicit PageBuilder(const ProjectItem& property) : property_(property) {}
 
     void Add(const LayoutItem& item) {
         switch (item.kind) {
@@ -90,7 +90,7 @@ private:
         }
     }
 
-    const CustomProperty& property_;
+    const ProjectItem& property_;
     std::vector<PageElement> tabs_;
     std::vector<PageElement*> open_;
 };
@@ -100,7 +100,7 @@ private:
 std::vector<PageElement> ShownPage(const CRef& property) {
     const Node* layout = Resolve(PageLayoutOf(property));
     if (!layout) return {};
-    const CustomProperty settings(property);
+    const ProjectItem settings(property);
     PageBuilder builder(settings);
     for (const LayoutItem& item : layout->layout) builder.Add(item);
     return builder.Take();
