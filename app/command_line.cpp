@@ -80,6 +80,16 @@ bool TakeNameValue(const Option& option, Arguments& arguments, CommandLine& out,
     return true;
 }
 
+// An option without a value turns its switch on.
+bool TakeSwitch(const Option& option, bool& on, std::string& error) {
+    if (option.attached) {
+        error = option.name + " takes no value";
+        return false;
+    }
+    on = true;
+    return true;
+}
+
 // A command's one SCENE argument.
 bool TakeScene(const std::string& argument, const char* command, CommandLine& out, std::string& error) {
     if (out.scenePath) {
@@ -115,11 +125,7 @@ bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
         } else if (option.name == "--set") {
             if (!TakeNameValue(option, arguments, out, error)) return false;
         } else if (option.name == "--anim") {
-            if (option.attached) {
-                error = "--anim takes no value";
-                return false;
-            }
-            out.animation = true;
+            if (!TakeSwitch(option, out.animation, error)) return false;
         } else if (option.name == "--plugin") {
             if (!TakePluginPath(option, arguments, out, error)) return false;
         } else {
@@ -158,11 +164,7 @@ bool ParseSettings(Arguments& arguments, CommandLine& out, std::string& error) {
             }
             out.htmlPath = file;
         } else if (option.name == "--parameters") {
-            if (option.attached) {
-                error = "--parameters takes no value";
-                return false;
-            }
-            out.listParameters = true;
+            if (!TakeSwitch(option, out.listParameters, error)) return false;
         } else if (option.name == "--plugin") {
             if (!TakePluginPath(option, arguments, out, error)) return false;
         } else {

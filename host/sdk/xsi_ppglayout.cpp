@@ -59,10 +59,16 @@ PPGItem Append(const CRef& layout, LayoutItem item) {
     return PPGItem(layout, static_cast<int>(items->size()) - 1);
 }
 
+LayoutItem NewItem(LayoutItemKind kind, const CString& name, const CString& label) {
+    LayoutItem item;
+    item.kind = kind;
+    item.name = name.Str();
+    item.label = label.Str();
+    return item;
+}
+
 CStatus AppendMark(const CRef& layout, LayoutItemKind kind) {
-    LayoutItem mark;
-    mark.kind = kind;
-    return Append(layout, std::move(mark)).IsValid() ? CStatus::OK : CStatus::InvalidArgument;
+    return Append(layout, NewItem(kind, "", "")).IsValid() ? CStatus::OK : CStatus::InvalidArgument;
 }
 
 }  // namespace
@@ -74,17 +80,10 @@ CStatus PPGLayout::Clear() {
     return CStatus::OK;
 }
 
-PPGItem PPGLayout::AddTab(const CString& name) {
-    LayoutItem tab;
-    tab.kind = LayoutItemKind::Tab;
-    tab.label = name.Str();
-    return Append(ref_, std::move(tab));
-}
+PPGItem PPGLayout::AddTab(const CString& name) { return Append(ref_, NewItem(LayoutItemKind::Tab, "", name)); }
 
 PPGItem PPGLayout::AddGroup(const CString& label, bool border, int width) {
-    LayoutItem group;
-    group.kind = LayoutItemKind::Group;
-    group.label = label.Str();
+    LayoutItem group = NewItem(LayoutItemKind::Group, "", label);
     group.border = border;
     group.width = width;
     return Append(ref_, std::move(group));
@@ -95,45 +94,32 @@ CStatus PPGLayout::AddRow() { return AppendMark(ref_, LayoutItemKind::Row); }
 CStatus PPGLayout::EndRow() { return AppendMark(ref_, LayoutItemKind::EndRow); }
 
 PPGItem PPGLayout::AddItem(const CString& scriptName, const CString& label, const CString& controlType) {
-    LayoutItem control;
-    control.kind = LayoutItemKind::Item;
-    control.name = scriptName.Str();
-    control.label = label.Str();
+    LayoutItem control = NewItem(LayoutItemKind::Item, scriptName, label);
     control.controlType = controlType.Str();
     return Append(ref_, std::move(control));
 }
 
 PPGItem PPGLayout::AddEnumControl(const CString& scriptName, const CValueArray& items, const CString& label,
                                   const CString& controlType) {
-    LayoutItem control;
-    control.kind = LayoutItemKind::EnumControl;
-    control.name = scriptName.Str();
-    control.label = label.Str();
+    LayoutItem control = NewItem(LayoutItemKind::EnumControl, scriptName, label);
     control.controlType = controlType.Str();
     control.enumItems = items;
     return Append(ref_, std::move(control));
 }
 
 PPGItem PPGLayout::AddButton(const CString& scriptName, const CString& label) {
-    LayoutItem button;
-    button.kind = LayoutItemKind::Button;
-    button.name = scriptName.Str();
-    button.label = label.Str();
-    return Append(ref_, std::move(button));
+    return Append(ref_, NewItem(LayoutItemKind::Button, scriptName, label));
 }
 
 PPGItem PPGLayout::AddSpacer(int width, int height) {
-    LayoutItem spacer;
-    spacer.kind = LayoutItemKind::Spacer;
+    LayoutItem spacer = NewItem(LayoutItemKind::Spacer, "", "");
     spacer.width = width;
     spacer.height = height;
     return Append(ref_, std::move(spacer));
 }
 
 PPGItem PPGLayout::AddStaticText(const CString& text, int width, int height) {
-    LayoutItem staticText;
-    staticText.kind = LayoutItemKind::StaticText;
-    staticText.label = text.Str();
+    LayoutItem staticText = NewItem(LayoutItemKind::StaticText, "", text);
     staticText.width = width;
     staticText.height = height;
     return Append(ref_, std::move(staticText));
