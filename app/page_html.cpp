@@ -1,6 +1,7 @@
 #include "page_html.h"
 
 #include "page_controls.h"
+#include "setting_values.h"
 #include "xsi_parameter.h"
 
 namespace ostrake::cli {
@@ -55,21 +56,21 @@ std::string Attribute(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + Escaped(value) + "\"";
 }
 
-std::string Percent(const char* property, const std::optional<int>& percentage) {
-    return percentage ? Attribute("style", std::string(property) + ": 0 0 " + std::to_string(*percentage) + "%") : "";
+// A share of the width, as the layout's label or width percentage gives it.
+std::string FlexBasis(const std::optional<int>& percentage) {
+    return percentage ? Attribute("style", "flex: 0 0 " + std::to_string(*percentage) + "%") : "";
 }
 
 std::string NumberInputs(const ControlView& view, const XSI::Parameter& parameter) {
-    const bool whole = parameter.GetValueType() != XSI::CValue::siFloat && parameter.GetValueType() != XSI::CValue::siDouble;
-    const std::string step = Attribute("step", whole ? "1" : "any");
+    const std::string step = Attribute("step", KindOf(parameter.GetValueType()) == ValueKind::Int ? "1" : "any");
     std::string html = "<input type=\"number\"" + Attribute("value", view.value);
     if (!parameter.GetMin().IsEmpty()) html += Attribute("min", parameter.GetMin().GetAsText().Str());
     if (!parameter.GetMax().IsEmpty()) html += Attribute("max", parameter.GetMax().GetAsText().Str());
     html += step + "/>";
     const XSI::CValue low = parameter.GetSuggestedMin(), high = parameter.GetSuggestedMax();
     if (view.slider && !low.IsEmpty() && !high.IsEmpty()) {
-        html += "<input type=\"range\"" + Attribute("min", low.GetAsText().Str()) + Attribute("max", high.GetAsText().Str()) +
-                Attribute("value", view.value) + step + " tabindex=\"-1\"/>";
+        html += "<input type=\"range\"" + Attribute("min", low.GetAsText().Str()) +
+                Attribute("max", high.GetAsText().Str()) + Attribute("value", view.value) + step + " tabindex=\"-1\"/>";
     }
     return html;
 }
@@ -79,29 +80,33 @@ std::string ListSelect(const PageElement& element, const ControlView& view) {
     const XSI::CValueArray& items = element.item.enumItems;
     for (size_t i = 0; i + 1 < items.size(); i += 2) {
         const std::string value = items[i + 1].GetAsText().Str();
-        html += "<option" + Attribute("value", value) + (view.chosen && value == view.value ? " selected=\"selected\"" : "") +
-                ">" + Escaped(items[i].GetAsText().Str()) + "</option>";
+        const bool selected = view.chosen && value == view.value;
+        html += "<option" + Attribute("value", value) + (selected ? " selected=\"selected\"" : "") + ">" +
+                Escaped(items[i].GetAsText().Str()) + "</option>";
     }
     // A value that no item holds is shown as it is.
-    if (!view.chosen) html += "<option" + Attribute("value", view.value) + " selected=\"selected\">" + Escaped(view.value) + "</option>";
+    if (!view.chosen) {
+        html += "<option" + Attribute("value", view.value) + " selected=\"selected\">" + Escaped(view.value) + "</option>";
+    }
     return html + "</select>";
 }
 
 std::string Control(const PageElement& element) {
     const ControlView view = ViewOf(element);
-    const std::string opening = Attribute("data-param", view.name) + Percent("flex", element.item.widthPercentage);
+    const std::string opening = Attribute("data-param", view.name) + FlexBasis(element.item.widthPercentage);
     if (view.shape == ControlShape::Check) {
         return "<div class=\"control check\"" + opening + "><label><input type=\"checkbox\"" +
                (view.checked ? " checked=\"checked\"" : "") + "/> " + Escaped(view.label) + "</label></div>\n";
     }
     std::string html = "<div class=\"control\"" + opening + "><span class=\"label\"" +
-                       Percent("flex", element.item.labelPercentage) + Attribute("title", view.label) + ">" +
+                       FlexBasis(element.item.labelPercentage) + Attribute("title", view.label) + ">" +
                        Escaped(view.label) + "</span>";
     switch (view.shape) {
         case ControlShape::Number: html += NumberInputs(view, XSI::Parameter(element.parameter)); break;
         case ControlShape::List: html += ListSelect(element, view); break;
         case ControlShape::Browser:
-            html += "<input type=\"text\"" + Attribute("value", view.value) + "/><button type=\"button\" class=\"browse\"" +
+            html += "<input type=\"text\"" + Attribute("value", view.value) + "/>";
+            html += "<button type=\"button\" class=\"browse\"" +
                     Attribute("title", view.folder ? "Choose a folder" : "Choose a file") + ">...</button>";
             break;
         case ControlShape::Text: html += "<input type=\"text\"" + Attribute("value", view.value) + "/>"; break;
@@ -121,7 +126,7 @@ std::string Children(const PageElement& element) {
 std::string Element(const PageElement& element) {
     switch (element.item.kind) {
         case LayoutItemKind::Group:
-            return "<fieldset class=\"group\"" + Percent("flex", element.item.widthPercentage) + ">" +
+            return "<fieldset class=\"group\"" + FlexBasis(element.item.widthPercentage) + ">" +
                    (element.label.empty() ? "" : "<legend>" + Escaped(element.label) + "</legend>") + "\n" +
                    Children(element) + "</fieldset>\n";
         case LayoutItemKind::Row: return "<div class=\"row\">\n" + Children(element) + "</div>\n";

@@ -3,7 +3,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +66,29 @@ TEST(app_cli_settings_page, ChangesAreMadeOnThePageBeforeItIsPrinted) {
         EXPECT_EQ(Has(before.out, shown.text), shown.before) << shown.text << "\n" << before.out;
         EXPECT_EQ(Has(run.out, shown.text), shown.after) << shown.text << "\n" << run.out;
     }
+}
+
+// Columns on a terminal: one per UTF-8 character.
+size_t Columns(const std::string& line) {
+    return static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// A value with a line break, a tab or letters beyond ASCII stays on its line inside its frame.
+TEST(app_cli_settings_page, StrangeValuesKeepTheFramesWhole) {
+    TempFolder temp;
+    const OstrakeRun run = RunOstrake({"settings", "--set", "bmatPreview=two\nlines\tand a tab", "--set",
+                                       "bmatPreviewExport=/rendus/été/aperçu.xml"},
+                                      {temp.Path()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::vector<std::string> frame;
+    std::istringstream lines(run.out.substr(run.out.find("Materials\n")));
+    std::getline(lines, frame.emplace_back());
+    for (std::string line; std::getline(lines, line) && !line.starts_with("+- Load");) frame.push_back(line);
+    frame.erase(frame.begin(), frame.begin() + 2);  // the tab's name and underline
+    ASSERT_GE(frame.size(), 5u) << run.out;
+    for (const std::string& line : frame) EXPECT_EQ(Columns(line), Columns(frame.front())) << line << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, "| Material preview [two\\nlines\\tand a tab]")) << run.out;
+    EXPECT_TRUE(Has(run.out, "| Export to file [/rendus/été/aperçu.xml] [...]")) << run.out;
 }
 
 // The plug-in is unloaded at the end of every run that loaded it, whatever the outcome.
