@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/node_access.h"
 #include "plugins/property_pages.h"
+#include "settings/settings_table.h"
 #include "support/plugin_test.h"
 
 namespace ostrake::testing {
@@ -107,6 +109,52 @@ TEST_F(PageLayoutTest, KeepsTheLiteralsOfThePage) {
     EXPECT_EQ(*(gamma - 1), "EndRow");
     EXPECT_EQ(*(gamma + 1), "EndRow");
     EXPECT_EQ(*(gamma + 2), "AddRow");
+}
+
+// Where the layout puts each parameter's control, as "Tab / Group" with the nearest group that
+// has a label (the tab alone without one); tab names without their trailing blanks.
+std::map<std::string, std::vector<std::string>> ControlPlaces(const XSI::CRef& property) {
+    std::map<std::string, std::vector<std::string>> places;
+    const XSI::host::Node* layout = XSI::host::Resolve(XSI::host::PageLayoutOf(property));
+    std::string tab;
+    std::vector<std::string> groups;
+    for (const LayoutItem& item : layout->layout) {
+        switch (item.kind) {
+            case LayoutItemKind::Tab:
+                tab = item.label.substr(0, item.label.find_last_not_of(' ') + 1);
+                groups.clear();
+                break;
+            case LayoutItemKind::Group: groups.push_back(item.label); break;
+            case LayoutItemKind::EndGroup: groups.pop_back(); break;
+            case LayoutItemKind::Item:
+            case LayoutItemKind::EnumControl: {
+                auto named = std::find_if(groups.rbegin(), groups.rend(), [](const std::string& g) { return !g.empty(); });
+                places[item.name].push_back(named == groups.rend() ? tab : tab + " / " + *named);
+                break;
+            }
+            default: break;
+        }
+    }
+    return places;
+}
+
+// The settings table says where each parameter is shown; the layout agrees, and lays out no
+// control for a parameter that the table keeps off the page.
+TEST_F(PageLayoutTest, EveryParameterIsWhereTheSettingsTableSays) {
+    AddSettingsProperty(true);
+    std::map<std::string, std::vector<std::string>> places = ControlPlaces(property_);
+    for (const SettingRow& row : SettingsTable()) {
+        SCOPED_TRACE(row.scriptName);
+        const auto found = places.find(row.scriptName);
+        if (std::string(row.page).empty()) {
+            EXPECT_EQ(found, places.end());
+            continue;
+        }
+        ASSERT_NE(found, places.end());
+        EXPECT_EQ(found->second, std::vector<std::string>{row.page});
+        places.erase(found);
+    }
+    EXPECT_TRUE(places.empty()) << "controls of names that are no parameter: " << places.begin()->first;
 }
 
 // The layout never depends on the settings, and laying a page out again replaces it.
