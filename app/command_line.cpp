@@ -80,17 +80,33 @@ bool TakeNameValue(const Option& option, Arguments& arguments, CommandLine& out,
     return true;
 }
 
+// An option without a value turns its switch on.
+bool TakeSwitch(const Option& option, bool& on, std::string& error) {
+    if (option.attached) {
+        error = option.name + " takes no value";
+        return false;
+    }
+    on = true;
+    return true;
+}
+
+// A command's one SCENE argument.
+bool TakeScene(const std::string& argument, const char* command, CommandLine& out, std::string& error) {
+    if (out.scenePath) {
+        error = "unexpected argument " + Quoted(argument) + " (" + command + " takes one SCENE)";
+        return false;
+    }
+    out.scenePath = argument;
+    return true;
+}
+
 bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
     out.command = Command::Export;
     bool optionsEnded = false;
     while (!arguments.Empty()) {
         const std::string& argument = arguments.Take();
         if (optionsEnded || !IsOption(argument)) {
-            if (out.scenePath) {
-                error = "unexpected argument " + Quoted(argument) + " (export takes one SCENE)";
-                return false;
-            }
-            out.scenePath = argument;
+            if (!TakeScene(argument, "export", out, error)) return false;
             continue;
         }
         if (argument == "--") {
@@ -109,11 +125,7 @@ bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
         } else if (option.name == "--set") {
             if (!TakeNameValue(option, arguments, out, error)) return false;
         } else if (option.name == "--anim") {
-            if (option.attached) {
-                error = "--anim takes no value";
-                return false;
-            }
-            out.animation = true;
+            if (!TakeSwitch(option, out.animation, error)) return false;
         } else if (option.name == "--plugin") {
             if (!TakePluginPath(option, arguments, out, error)) return false;
         } else {
@@ -125,15 +137,39 @@ bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
 
 bool ParseSettings(Arguments& arguments, CommandLine& out, std::string& error) {
     out.command = Command::Settings;
+    bool optionsEnded = false;
     while (!arguments.Empty()) {
         const std::string& argument = arguments.Take();
+        if (optionsEnded || !IsOption(argument)) {
+            if (!TakeScene(argument, "settings", out, error)) return false;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (IsHelp(argument)) {
             out = CommandLine();
             return true;
         }
         const Option option = SplitOption(argument);
-        if (option.name != "--plugin") return Reject(argument, error);
-        if (!TakePluginPath(option, arguments, out, error)) return false;
+        if (option.name == "--set") {
+            if (!TakeNameValue(option, arguments, out, error)) return false;
+        } else if (option.name == "--html") {
+            std::string file;
+            if (!TakeValue(option, arguments, "a FILE", file, error)) return false;
+            if (file.empty()) {
+                error = "--html needs a FILE";
+                return false;
+            }
+            out.htmlPath = file;
+        } else if (option.name == "--parameters") {
+            if (!TakeSwitch(option, out.listParameters, error)) return false;
+        } else if (option.name == "--plugin") {
+            if (!TakePluginPath(option, arguments, out, error)) return false;
+        } else {
+            return Reject(argument, error);
+        }
     }
     return true;
 }

@@ -23,6 +23,8 @@ struct CommandLine {
     std::optional<std::string> scenePath;  // SCENE; none for the bundled sample scene
     std::vector<ParameterChange> changes;
     bool animation = false;                // --anim
+    std::optional<std::string> htmlPath;   // settings --html FILE
+    bool listParameters = false;           // settings --parameters
 };
 
 // Parses the arguments after the program name. False on a usage error, with `error` saying

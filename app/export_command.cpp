@@ -1,18 +1,15 @@
 #include "export_command.h"
 
 #include <cstdio>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "exit_status.h"
 #include "message_printer.h"
-#include "parameter_changes.h"
 #include "plugin_library.h"
 #include "plugins/property_pages.h"
 #include "scene_files/scene_loader.h"
 #include "settings_property.h"
 #include "terminal_progress.h"
-#include "usage.h"
 
 #ifndef OSTRAKE_SOURCE_DIR
 #define OSTRAKE_SOURCE_DIR "."
@@ -30,7 +27,8 @@ int RunExport(const CommandLine& commandLine) {
     MessagePrinter messages(&progress);
 
     // The plug-in comes first: a scene's saved settings property is defined through it.
-    if (!LoadPlugin(commandLine.pluginPath)) return kExitUsage;
+    const LoadedPlugin plugin(commandLine.pluginPath);
+    if (!plugin.Loaded()) return kExitUsage;
 
     const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneFile(commandLine.scenePath.value_or(kSampleScene));
     if (!scene.ok) {
@@ -38,21 +36,8 @@ int RunExport(const CommandLine& commandLine) {
         return kExitUsage;
     }
 
-    const XSI::CustomProperty property = FindOrAddSettingsProperty();
-    if (!property.IsValid()) {
-        std::fprintf(stderr, "ostrake: the scene root has no settings property and none could be added\n");
-        return kExitLoggedError;
-    }
-
-    std::vector<CheckedChange> changes;
-    std::string error;
-    if (!CheckChanges(property, commandLine.changes, changes, error)) return ReportUsageError(error);
-
-    OpenSettingsPage(property);
-    if (!MakeChanges(changes, error)) {
-        std::fprintf(stderr, "ostrake: %s\n", error.c_str());
-        return kExitLoggedError;
-    }
+    XSI::CustomProperty property;
+    if (const std::optional<int> failed = OpenSettingsWithChanges(commandLine.changes, property)) return *failed;
     XSI::host::PressButton(property, commandLine.animation ? "export_ani" : "export_vel");
     return messages.SawError() ? kExitLoggedError : kExitSuccess;
 }

@@ -11,7 +11,7 @@ bool CheckChanges(const XSI::CustomProperty& property, const std::vector<Paramet
     for (const ParameterChange& change : changes) {
         const XSI::Parameter parameter = property.GetParameter(XSI::CString(change.name));
         if (!parameter.IsValid()) {
-            error = change.option + ": no setting named \"" + change.name + "\" (ostrake settings lists them)";
+            error = change.option + ": no setting named \"" + change.name + "\" (ostrake settings --parameters lists them)";
             return false;
         }
         XSI::CValue value;

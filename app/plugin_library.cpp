@@ -50,11 +50,14 @@ std::string PluginLibraryPath(const std::string& requested) {
     return OSTRAKE_BUILD_PLUGIN_PATH;
 }
 
-bool LoadPlugin(const std::string& requested) {
+LoadedPlugin::LoadedPlugin(const std::string& requested) {
     std::string error;
-    if (XSI::host::LoadPluginLibrary(PluginLibraryPath(requested), error)) return true;
-    std::fprintf(stderr, "ostrake: %s\n", error.c_str());
-    return false;
+    loaded_ = XSI::host::LoadPluginLibrary(PluginLibraryPath(requested), error);
+    if (!loaded_) std::fprintf(stderr, "ostrake: %s\n", error.c_str());
+}
+
+LoadedPlugin::~LoadedPlugin() {
+    if (loaded_) XSI::host::UnloadPlugins();
 }
 
 }  // namespace ostrake::cli

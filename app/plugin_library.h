@@ -10,8 +10,20 @@ namespace ostrake::cli {
 // and the plug-in built with this executable.
 std::string PluginLibraryPath(const std::string& requested);
 
-// Loads the plug-in library that PluginLibraryPath chooses. On failure prints why on standard
-// error and returns false.
-bool LoadPlugin(const std::string& requested);
+// The plug-in loaded for one run of a command (the library that PluginLibraryPath chooses),
+// unloaded again when the run ends, so that the plug-in's unload message closes the run.
+class LoadedPlugin {
+public:
+    // On failure prints why on standard error.
+    explicit LoadedPlugin(const std::string& requested);
+    ~LoadedPlugin();
+    LoadedPlugin(const LoadedPlugin&) = delete;
+    LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+
+    bool Loaded() const { return loaded_; }
+
+private:
+    bool loaded_ = false;
+};
 
 }  // namespace ostrake::cli

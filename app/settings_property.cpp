@@ -1,34 +1,45 @@
 #include "settings_property.h"
 
+#include <cstdio>
+#include <string>
+
+#include "exit_status.h"
+#include "parameter_changes.h"
+#include "plugins/plugin_host.h"
+#include "usage.h"
 #include "xsi_application.h"
 
 namespace ostrake::cli {
 namespace {
 
 constexpr const char* kPropertyType = "Ostrake";
+constexpr const char* kMenuItem = "Ostrake";
 
 }  // namespace
 
-XSI::CustomProperty FindOrAddSettingsProperty() {
-    XSI::Application app;
-    const XSI::Model root = app.GetActiveSceneRoot();
-    for (const XSI::CRef& ref : root.GetProperties()) {
+XSI::CustomProperty OpenSettingsThroughMenu() {
+    XSI::CStatus status;
+    if (!XSI::host::ChooseMenuItem(kMenuItem, status) || !status.Succeeded()) return XSI::CustomProperty();
+    for (const XSI::CRef& ref : XSI::Application().GetActiveSceneRoot().GetProperties()) {
         if (XSI::SIObject(ref).GetType() == kPropertyType) return XSI::CustomProperty(ref);
     }
-    XSI::CValue added;
-    const XSI::CStatus status = app.ExecuteCommand(
-        "SIAddProp", {XSI::CValue(kPropertyType), XSI::CValue("Scene_Root"), XSI::CValue(), XSI::CValue(kPropertyType), XSI::CValue()},
-        added);
-    if (!status.Succeeded()) return XSI::CustomProperty();
-    return XSI::CustomProperty(static_cast<XSI::CRef>(added));
+    return XSI::CustomProperty();
 }
 
-XSI::CStatus OpenSettingsPage(const XSI::CustomProperty& property) {
-    XSI::Application app;
-    XSI::CValue ignored;
-    return app.ExecuteCommand(
-        "InspectObj", {XSI::CValue(property.GetRef()), XSI::CValue(), XSI::CValue(true), XSI::CValue(3), XSI::CValue(false)},
-        ignored);
+std::optional<int> OpenSettingsWithChanges(const std::vector<ParameterChange>& changes, XSI::CustomProperty& property) {
+    property = OpenSettingsThroughMenu();
+    if (!property.IsValid()) {
+        std::fprintf(stderr, "ostrake: the scene root has no settings property and none could be added\n");
+        return kExitLoggedError;
+    }
+    std::vector<CheckedChange> checked;
+    std::string error;
+    if (!CheckChanges(property, changes, checked, error)) return ReportUsageError(error);
+    if (!MakeChanges(checked, error)) {
+        std::fprintf(stderr, "ostrake: %s\n", error.c_str());
+        return kExitLoggedError;
+    }
+    return std::nullopt;
 }
 
 }  // namespace ostrake::cli

@@ -1,15 +1,22 @@
 #pragma once
+#include <optional>
+#include <vector>
 
+#include "command_line.h"
 #include "xsi_customproperty.h"
 
-// The plug-in's settings property on the active scene's root, got as the plug-in's menu
-// command gets it.
+// The plug-in's settings property on the active scene's root, got through the plug-in's menu.
 namespace ostrake::cli {
 
-// The first root property of type "Ostrake"; when the root has none, a new one added with
-// "SIAddProp". Invalid when none can be added (the host then logs why).
-XSI::CustomProperty FindOrAddSettingsProperty();
-// Opens the property's page with "InspectObj" (the plug-in gets the page-open event).
-XSI::CStatus OpenSettingsPage(const XSI::CustomProperty& property);
+// Chooses the plug-in's menu item "Ostrake", as a person would: the plug-in adds a settings
+// property to the scene root when it has none and opens its page. Returns the root's settings
+// property (its first of type "Ostrake"); invalid when the menu could not give one (the host
+// or the plug-in then logs why).
+XSI::CustomProperty OpenSettingsThroughMenu();
+
+// Opens the settings page through the menu, checks the command line's changes (-o, --set)
+// against its property, all of them first, and makes them as page changes. Empty on success,
+// with `property` the settings property; otherwise the exit status, after printing why.
+std::optional<int> OpenSettingsWithChanges(const std::vector<ParameterChange>& changes, XSI::CustomProperty& property);
 
 }  // namespace ostrake::cli

@@ -1,18 +1,20 @@
 #include "plugin/registration.h"
 
+#include "plugin/identity.h"
 #include "plugin/messages.h"
 
 namespace ostrake {
 
 XSI::CStatus RegisterPlugin(XSI::PluginRegistrar& registrar) {
-    registrar.PutAuthor("Ostrake developers");
-    registrar.PutName("Ostrake");
-    registrar.PutEmail("ostrake@users.noreply.example");
-    registrar.PutURL("https://ostrake.example/");
+    registrar.PutAuthor(kPluginAuthor);
+    registrar.PutName(kPluginName);
+    registrar.PutEmail(kPluginEmail);
+    registrar.PutURL(kPluginUrl);
     registrar.PutVersion(1, 0);
-    registrar.RegisterProperty("Ostrake");
-    constexpr int kRenderMenuAnchor = 302;
-    registrar.RegisterMenu(kRenderMenuAnchor, "Ostrake_Menu", false, false);
+    registrar.RegisterProperty(kSettingsPropertyType);
+    // The host's anchor for the menu that holds the exporter's entry.
+    constexpr int kMenuAnchor = 302;
+    registrar.RegisterMenu(kMenuAnchor, kSettingsMenu, false, false);
     return XSI::CStatus::OK;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/page_layout.h"
 #include "document/scene_data.h"
 #include "xsi_ref.h"
 #include "xsi_time.h"
@@ -37,6 +38,7 @@ enum class NodeClass : uint8_t {
     Context,
     Layout,
     Menu,
+    MenuItem,
     PluginRegistrar,
     Renderer,        // a renderer item of the render view
 };
@@ -100,6 +102,9 @@ struct Node {
     uint32_t sourceDocument = 0;
     int eventId = 0;
     std::vector<ContextAttribute> attributes;
+
+    // page layouts
+    std::vector<LayoutItem> layout;
 };
 
 // One scene (or the session's own transient objects).

@@ -22,6 +22,7 @@ inline bool IsPropertyClass(NodeClass cls) {
 }
 inline bool IsSessionClass(NodeClass cls) {
     return cls == NodeClass::Context || cls == NodeClass::Layout || cls == NodeClass::Menu ||
+           cls == NodeClass::MenuItem ||
            cls == NodeClass::PluginRegistrar;
 }
 

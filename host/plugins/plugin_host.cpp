@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <map>
 
 #include "document/node_access.h"
+#include "xsi_menu.h"
 #include "xsi_pluginregistrar.h"
 
 namespace XSI::host {
@@ -19,12 +21,19 @@ struct LoadedPlugin {
     void* library = nullptr;  // dlopen handle, or null for an in-process plug-in
     SymbolResolver resolve;
     ObjectId registrar = kNoObject;
-    std::vector<std::string> properties;
+    PluginRegistration registration;
+    std::vector<ObjectId> menus;  // one node per registered menu, in registration order
 };
 
 std::vector<LoadedPlugin>& Plugins() {
     static std::vector<LoadedPlugin> plugins;
     return plugins;
+}
+
+// What the registrars of plug-ins being loaded were given, by registrar node.
+std::map<ObjectId, PluginRegistration>& PendingRegistrations() {
+    static std::map<ObjectId, PluginRegistration> pending;
+    return pending;
 }
 
 std::string ItemSymbol(const std::string& item, const std::string& callback) {
@@ -35,6 +44,43 @@ std::string ItemSymbol(const std::string& item, const std::string& callback) {
     return symbol + "_" + callback;
 }
 
+// Runs one exported callback with a fresh context node, and copies back what it left there.
+bool RunCallback(const LoadedPlugin& plugin, const std::string& symbol, CallbackContext& context, CStatus& result) {
+    auto entry = reinterpret_cast<ItemEntry>(plugin.resolve(symbol));
+    if (!entry) return false;
+
+    Document& session = SessionDocument();
+    ObjectId id = session.Add(NodeClass::Context, symbol, "Context", kNoObject);
+    {
+        Node& node = session.At(id);
+        node.source = context.source.ObjectId();
+        node.sourceDocument = context.source.DocumentId();
+        node.eventId = context.eventId;
+        for (const CallbackAttribute& attribute : context.attributes) node.attributes.push_back({attribute.name, attribute.value});
+    }
+    CRef ref = session.Ref(id);
+    result = entry(ref);
+
+    // The callback may have added nodes; look the context up again.
+    Node& node = session.At(id);
+    context.attributes.clear();
+    for (const ContextAttribute& attribute : node.attributes) context.attributes.push_back({attribute.name, attribute.value});
+    node.alive = false;
+    node.attributes.clear();
+    return true;
+}
+
+// Empties a menu and lets its plug-in fill it again.
+void BuildMenu(const LoadedPlugin& plugin, ObjectId menu) {
+    Document& session = SessionDocument();
+    for (ObjectId item : session.At(menu).children) session.At(item).alive = false;
+    session.At(menu).children.clear();
+    CallbackContext context;
+    context.source = session.Ref(menu);
+    CStatus ignored;
+    RunCallback(plugin, ItemSymbol(session.At(menu).name, "Init"), context, ignored);
+}
+
 bool Register(LoadedPlugin plugin, std::string& error) {
     auto load = reinterpret_cast<LoadEntry>(plugin.resolve("XSILoadPlugin"));
     if (!load) {
@@ -43,26 +89,40 @@ bool Register(LoadedPlugin plugin, std::string& error) {
     }
     Document& session = SessionDocument();
     plugin.registrar = session.Add(NodeClass::PluginRegistrar, "", "PluginRegistrar", kNoObject);
+    PendingRegistrations()[plugin.registrar] = PluginRegistration();
     PluginRegistrar registrar(session.Ref(plugin.registrar));
     CStatus status = load(registrar);
+    plugin.registration = std::move(PendingRegistrations()[plugin.registrar]);
+    PendingRegistrations().erase(plugin.registrar);
     if (!status.Succeeded()) {
         error = "the plug-in's load entry failed";
         return false;
     }
-    for (const ContextAttribute& attribute : session.At(plugin.registrar).attributes) {
-        if (attribute.name == "RegisterProperty") plugin.properties.push_back(attribute.value.GetAsText().Str());
+    plugin.registration.name = session.At(plugin.registrar).name;
+    for (const MenuRegistration& menu : plugin.registration.menus) {
+        plugin.menus.push_back(session.Add(NodeClass::Menu, menu.name, "Menu", kNoObject));
     }
     Plugins().push_back(std::move(plugin));
+    const LoadedPlugin& loaded = Plugins().back();
+    for (ObjectId menu : loaded.menus) BuildMenu(loaded, menu);
     return true;
 }
 
 const LoadedPlugin* OwnerOf(const std::string& item) {
     for (const LoadedPlugin& plugin : Plugins()) {
-        if (std::find(plugin.properties.begin(), plugin.properties.end(), item) != plugin.properties.end()) {
-            return &plugin;
-        }
+        const std::vector<std::string>& properties = plugin.registration.properties;
+        if (std::find(properties.begin(), properties.end(), item) != properties.end()) return &plugin;
     }
     return nullptr;
+}
+
+// Dynamic menus are filled again each time they are shown.
+void RebuildDynamicMenus() {
+    for (const LoadedPlugin& plugin : Plugins()) {
+        for (size_t i = 0; i < plugin.menus.size(); ++i) {
+            if (plugin.registration.menus[i].dynamic) BuildMenu(plugin, plugin.menus[i]);
+        }
+    }
 }
 
 }  // namespace
@@ -100,6 +160,10 @@ void UnloadPlugins() {
             PluginRegistrar registrar(session.Ref(plugin.registrar));
             unload(registrar);
         }
+        for (ObjectId menu : plugin.menus) {
+            for (ObjectId item : session.At(menu).children) session.At(item).alive = false;
+            session.At(menu).alive = false;
+        }
         if (plugin.library) dlclose(plugin.library);
     }
     Plugins().clear();
@@ -109,8 +173,49 @@ bool IsPropertyTypeRegistered(const std::string& type) { return OwnerOf(type) !=
 
 std::vector<std::string> RegisteredPropertyTypes() {
     std::vector<std::string> types;
-    for (const LoadedPlugin& plugin : Plugins()) types.insert(types.end(), plugin.properties.begin(), plugin.properties.end());
+    for (const LoadedPlugin& plugin : Plugins()) {
+        types.insert(types.end(), plugin.registration.properties.begin(), plugin.registration.properties.end());
+    }
     return types;
+}
+
+std::vector<PluginRegistration> LoadedPlugins() {
+    std::vector<PluginRegistration> registrations;
+    for (const LoadedPlugin& plugin : Plugins()) registrations.push_back(plugin.registration);
+    return registrations;
+}
+
+std::vector<MenuEntry> MenuEntries() {
+    RebuildDynamicMenus();
+    const Document& session = SessionDocument();
+    std::vector<MenuEntry> entries;
+    for (const LoadedPlugin& plugin : Plugins()) {
+        for (size_t i = 0; i < plugin.menus.size(); ++i) {
+            for (const CRef& item : Menu(session.Ref(plugin.menus[i])).GetItems()) {
+                MenuItem menuItem(item);
+                entries.push_back({plugin.registration.menus[i].anchor, plugin.registration.menus[i].name,
+                                   menuItem.GetName().Str(), menuItem.GetCallback().Str()});
+            }
+        }
+    }
+    return entries;
+}
+
+bool ChooseMenuItem(const std::string& label, CStatus& result) {
+    RebuildDynamicMenus();
+    const Document& session = SessionDocument();
+    for (const LoadedPlugin& plugin : Plugins()) {
+        for (ObjectId menu : plugin.menus) {
+            for (const CRef& item : Menu(session.Ref(menu)).GetItems()) {
+                MenuItem menuItem(item);
+                if (menuItem.GetName().Str() != label) continue;
+                CallbackContext context;
+                context.source = item;
+                return RunCallback(plugin, menuItem.GetCallback().Str(), context, result);
+            }
+        }
+    }
+    return false;
 }
 
 CValue CallbackContext::Attribute(const std::string& name) const {
@@ -124,28 +229,7 @@ bool RunItemCallback(const std::string& item, const std::string& callback, Callb
                      CStatus& result) {
     const LoadedPlugin* plugin = OwnerOf(item);
     if (!plugin) return false;
-    auto entry = reinterpret_cast<ItemEntry>(plugin->resolve(ItemSymbol(item, callback)));
-    if (!entry) return false;
-
-    Document& session = SessionDocument();
-    ObjectId id = session.Add(NodeClass::Context, callback, "Context", kNoObject);
-    {
-        Node& node = session.At(id);
-        node.source = context.source.ObjectId();
-        node.sourceDocument = context.source.DocumentId();
-        node.eventId = context.eventId;
-        for (const CallbackAttribute& attribute : context.attributes) node.attributes.push_back({attribute.name, attribute.value});
-    }
-    CRef ref = session.Ref(id);
-    result = entry(ref);
-
-    // The callback may have added nodes; look the context up again.
-    Node& node = session.At(id);
-    context.attributes.clear();
-    for (const ContextAttribute& attribute : node.attributes) context.attributes.push_back({attribute.name, attribute.value});
-    node.alive = false;
-    node.attributes.clear();
-    return true;
+    return RunCallback(*plugin, ItemSymbol(item, callback), context, result);
 }
 
 }  // namespace XSI::host
@@ -156,23 +240,44 @@ using namespace host;
 PluginRegistrar::PluginRegistrar(const CRef& ref) : SIObject(ref, IsOfClass(ref, {NodeClass::PluginRegistrar})) {}
 
 namespace {
-CStatus Note(const CRef& registrar, const char* what, const CValue& value) {
-    Node* node = Resolve(registrar);
-    if (!node) return CStatus::InvalidArgument;
-    node->attributes.push_back({what, value});
+
+// The registration that a registrar of a plug-in being loaded fills, or nullptr.
+PluginRegistration* RegistrationOf(const CRef& registrar) {
+    auto found = PendingRegistrations().find(registrar.ObjectId());
+    if (!Resolve(registrar) || found == PendingRegistrations().end()) return nullptr;
+    return &found->second;
+}
+
+template <typename Change>
+CStatus Note(const CRef& registrar, Change change) {
+    PluginRegistration* registration = RegistrationOf(registrar);
+    if (!registration) return CStatus::InvalidArgument;
+    change(*registration);
     return CStatus::OK;
 }
+
 }  // namespace
 
-CStatus PluginRegistrar::PutAuthor(const CString& author) { return Note(ref_, "Author", author); }
-CStatus PluginRegistrar::PutEmail(const CString& email) { return Note(ref_, "Email", email); }
-CStatus PluginRegistrar::PutURL(const CString& url) { return Note(ref_, "URL", url); }
-CStatus PluginRegistrar::PutVersion(int major, int minor) {
-    return Note(ref_, "Version", CString(std::to_string(major) + "." + std::to_string(minor)));
+CStatus PluginRegistrar::PutAuthor(const CString& author) {
+    return Note(ref_, [&](PluginRegistration& r) { r.author = author.Str(); });
 }
-CStatus PluginRegistrar::RegisterProperty(const CString& name) { return Note(ref_, "RegisterProperty", name); }
-CStatus PluginRegistrar::RegisterMenu(int /*anchor*/, const CString& name, bool /*displayName*/, bool /*dynamic*/) {
-    return Note(ref_, "RegisterMenu", name);
+CStatus PluginRegistrar::PutEmail(const CString& email) {
+    return Note(ref_, [&](PluginRegistration& r) { r.email = email.Str(); });
+}
+CStatus PluginRegistrar::PutURL(const CString& url) {
+    return Note(ref_, [&](PluginRegistration& r) { r.url = url.Str(); });
+}
+CStatus PluginRegistrar::PutVersion(int major, int minor) {
+    return Note(ref_, [&](PluginRegistration& r) {
+        r.majorVersion = major;
+        r.minorVersion = minor;
+    });
+}
+CStatus PluginRegistrar::RegisterProperty(const CString& name) {
+    return Note(ref_, [&](PluginRegistration& r) { r.properties.push_back(name.Str()); });
+}
+CStatus PluginRegistrar::RegisterMenu(int anchor, const CString& name, bool displayName, bool dynamic) {
+    return Note(ref_, [&](PluginRegistration& r) { r.menus.push_back({anchor, name.Str(), displayName, dynamic}); });
 }
 
 }  // namespace XSI

@@ -15,7 +15,8 @@ namespace XSI::host {
 
 using SymbolResolver = std::function<void*(const std::string& name)>;
 
-// Loads a plug-in library and runs its load entry. On failure `error` says why.
+// Loads a plug-in library, runs its load entry and builds the menus it registered. On failure
+// `error` says why.
 bool LoadPluginLibrary(const std::string& path, std::string& error);
 // The same for a plug-in already in the process, whose symbols the resolver finds.
 bool LoadPluginWith(const std::string& name, SymbolResolver resolver, std::string& error);
@@ -24,6 +25,41 @@ void UnloadPlugins();
 
 bool IsPropertyTypeRegistered(const std::string& type);
 std::vector<std::string> RegisteredPropertyTypes();
+
+struct MenuRegistration {
+    int anchor = 0;
+    std::string name;
+    bool displayName = true;
+    bool dynamic = true;
+};
+
+// What a plug-in's load entry gave the registrar.
+struct PluginRegistration {
+    std::string name, author, email, url;
+    int majorVersion = 0, minorVersion = 0;
+    std::vector<std::string> properties;
+    std::vector<MenuRegistration> menus;
+};
+
+// The registrations of the loaded plug-ins, in load order.
+std::vector<PluginRegistration> LoadedPlugins();
+
+// One item of a plug-in's menu, as the host shows it at the menu's anchor.
+struct MenuEntry {
+    int anchor = 0;
+    std::string menu;
+    std::string label;
+    std::string callback;
+};
+
+// The items of every loaded plug-in's menus. A menu is filled by its "<menu>_Init" callback
+// (with a context whose source is the menu): once at load, or each time it is shown when it was
+// registered as dynamic.
+std::vector<MenuEntry> MenuEntries();
+// Chooses the first menu item of that label: runs the item's callback with a context whose
+// source is the item. False when no menu has such an item or its plug-in lacks the callback;
+// `result` is the callback's status otherwise.
+bool ChooseMenuItem(const std::string& label, CStatus& result);
 
 struct CallbackAttribute {
     std::string name;

@@ -11,9 +11,19 @@
 namespace XSI::host {
 namespace {
 
-std::map<std::pair<uint32_t, uint32_t>, int>& Redraws() {
-    static std::map<std::pair<uint32_t, uint32_t>, int> redraws;
+using PropertyKey = std::pair<uint32_t, uint32_t>;
+
+PropertyKey KeyOf(const CRef& property) { return {property.DocumentId(), property.ObjectId()}; }
+
+std::map<PropertyKey, int>& Redraws() {
+    static std::map<PropertyKey, int> redraws;
     return redraws;
+}
+
+// Each property's page layout, made when its page first opens and laid out anew at each opening.
+std::map<PropertyKey, ObjectId>& Layouts() {
+    static std::map<PropertyKey, ObjectId> layouts;
+    return layouts;
 }
 
 CStatus SendEvent(const CRef& property, const CRef& source, int eventId, std::vector<CallbackAttribute> attributes) {
@@ -26,7 +36,7 @@ CStatus SendEvent(const CRef& property, const CRef& source, int eventId, std::ve
     CStatus result;
     if (!RunItemCallback(node->type, "PPGEvent", context, result)) return CStatus::OK;
     if (static_cast<bool>(context.Attribute("Refresh"))) {
-        ++Redraws()[{property.DocumentId(), property.ObjectId()}];
+        ++Redraws()[KeyOf(property)];
     }
     return result;
 }
@@ -37,7 +47,9 @@ CStatus OpenPropertyPage(const CRef& property) {
     const Node* node = Resolve(property);
     if (!node) return CStatus::InvalidArgument;
     Document& session = SessionDocument();
-    ObjectId layout = session.Add(NodeClass::Layout, node->name, "PPGLayout", kNoObject);
+    auto [known, added] = Layouts().try_emplace(KeyOf(property), kNoObject);
+    if (added) known->second = session.Add(NodeClass::Layout, node->name, "PPGLayout", kNoObject);
+    const ObjectId layout = known->second;
     CallbackContext context;
     context.source = session.Ref(layout);
     CStatus result;
@@ -62,8 +74,13 @@ CStatus ClosePropertyPage(const CRef& property) {
 }
 
 int PageRedrawCount(const CRef& property) {
-    auto found = Redraws().find({property.DocumentId(), property.ObjectId()});
+    auto found = Redraws().find(KeyOf(property));
     return found == Redraws().end() ? 0 : found->second;
+}
+
+CRef PageLayoutOf(const CRef& property) {
+    auto found = Layouts().find(KeyOf(property));
+    return found == Layouts().end() ? CRef() : SessionDocument().Ref(found->second);
 }
 
 }  // namespace XSI::host

@@ -22,5 +22,8 @@ CStatus ClosePropertyPage(const CRef& property);
 
 // How many times a page of the property was redrawn on the plug-in's request ("Refresh").
 int PageRedrawCount(const CRef& property);
+// The layout (a PPGLayout) that the property's page was last laid out with; invalid before
+// its page first opened.
+CRef PageLayoutOf(const CRef& property);
 
 }  // namespace XSI::host

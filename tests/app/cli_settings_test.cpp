@@ -49,9 +49,9 @@ std::string Unquoted(const std::string& text) {
 
 TEST(app_cli_settings, ListsEachParameterWithTypeDefaultAndRange) {
     TempFolder temp;
-    const OstrakeRun run = RunOstrake({"settings"}, {temp.Path()});
+    const OstrakeRun run = RunOstrake({"settings", "--parameters"}, {temp.Path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "INFO: Ostrake has been unloaded.\n");
     const std::map<std::string, ListedSetting> settings = ListedSettings(run.out);
     const std::vector<std::pair<std::string, ListedSetting>> expected = {
         {"use_hidden_obj", {"bool", "true", ""}},
@@ -87,7 +87,7 @@ bool DefaultWithinRange(const ListedSetting& setting) {
 // outside the listed hard range (the plug-in keeps some such defaults); that one is refused.
 TEST(app_cli_settings, ListedDefaultsAreAcceptedBySetWithinTheirRange) {
     TempFolder temp;
-    const OstrakeRun listing = RunOstrake({"settings"}, {temp.Path()});
+    const OstrakeRun listing = RunOstrake({"settings", "--parameters"}, {temp.Path()});
     ASSERT_EQ(listing.exitStatus, 0) << listing.err;
     const std::map<std::string, ListedSetting> settings = ListedSettings(listing.out);
     ASSERT_FALSE(settings.empty()) << listing.out;

@@ -38,8 +38,13 @@ TEST(app_cli_usage, MalformedCommandLinesAreUsageErrors) {
         {{"export", "--plugin"}, "--plugin needs a PATH"},
         {{"export", "--plugin="}, "--plugin needs a PATH"},
         {{"export", "a.scene.json", "b.scene.json"}, "unexpected argument \"b.scene.json\""},
-        {{"settings", "extra"}, "unexpected argument \"extra\""},
+        {{"settings", "a.scene.json", "b.scene.json"}, "unexpected argument \"b.scene.json\""},
         {{"settings", "--anim"}, "unknown option \"--anim\""},
+        {{"settings", "-o", "out.xml"}, "unknown option \"-o\""},
+        {{"settings", "--html"}, "--html needs a FILE"},
+        {{"settings", "--html="}, "--html needs a FILE"},
+        {{"settings", "--parameters=yes"}, "--parameters takes no value"},
+        {{"settings", "--set", "Width"}, "--set Width: expected NAME=VALUE"},
         {{"help", "frobnicate"}, "unknown command \"frobnicate\""},
     };
     for (const UsageCase& usage : cases) {
@@ -77,6 +82,11 @@ TEST(app_cli_usage, SettingsThatDoNotFitAreUsageErrors) {
         SCOPED_TRACE(::testing::PrintToString(usage.arguments));
         ExpectUsageError(RunOstrake(arguments, {folder.Path()}), usage.message, folder);
     }
+    // The settings page checks its --set options the same way, before anything is printed.
+    TempFolder folder;
+    ExpectUsageError(RunOstrake({"settings", "--set", "Width=100", "--set", "nosuch=1", "--html", folder / "page.html"},
+                                {folder.Path()}),
+                     "--set nosuch=1: no setting named \"nosuch\" (ostrake settings --parameters lists them)", folder);
 }
 
 TEST(app_cli_help, EveryWayToAskGivesTheSameCompleteHelp) {

@@ -12,7 +12,7 @@ namespace {
 class SettingsDefinitionTest : public PluginTest {};
 
 TEST_F(SettingsDefinitionTest, DefinesEveryRowInTableOrderAsPersistable) {
-    AddSettingsProperty(true);
+    DefineSettingsProperty();
     XSI::CRefArray parameters = XSI::CustomProperty(property_).GetParameters();
     const auto rows = SettingsTable();
     ASSERT_EQ(parameters.GetCount(), 136);

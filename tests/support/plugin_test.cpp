@@ -43,14 +43,19 @@ void PluginTest::SetUp() {
 
 void PluginTest::TearDown() { XSI::host::SetLogListener(nullptr); }
 
-XSI::CRef PluginTest::AddSettingsProperty(bool keepDefaultOutput) {
+XSI::CRef PluginTest::DefineSettingsProperty(const std::string& name) {
     XSI::Application app;
     XSI::CValue added;
     app.ExecuteCommand("SIAddProp", {XSI::CValue("Ostrake"), XSI::CValue("Scene_Root"), XSI::CValue(),
-                                     XSI::CValue("Ostrake"), XSI::CValue()},
+                                     XSI::CValue(XSI::CString(name)), XSI::CValue()},
                        added);
     property_ = static_cast<XSI::CRef>(added);
     EXPECT_TRUE(property_.IsValid());
+    return property_;
+}
+
+XSI::CRef PluginTest::AddSettingsProperty(bool keepDefaultOutput) {
+    DefineSettingsProperty();
     OpenPage();
     if (!keepDefaultOutput) Set("fileExport", XSI::CValue(XSI::CString(temp_ / "scene.xml")));
     return property_;

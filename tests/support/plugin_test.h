@@ -24,6 +24,8 @@ protected:
     // Adds the settings property to the active scene's root and opens its page, as the menu
     // command does; fileExport then points into the temporary folder unless `keepDefaultOutput`.
     XSI::CRef AddSettingsProperty(bool keepDefaultOutput = false);
+    // Adds a settings property of that name to the scene root without opening its page.
+    XSI::CRef DefineSettingsProperty(const std::string& name = "Ostrake");
     // A parameter change on the settings page (the host sets the value and sends the event).
     void Set(const std::string& name, const XSI::CValue& value);
     void Press(const std::string& button);
