@@ -21,11 +21,12 @@ public:
     bool Commit();
     bool Failed() const { return failed_; }
     const std::string& Path() const { return path_; }
+    // Gives the file up: logs the failure with the reason and removes the temporary file.
+    void Fail(const std::string& reason);
 
 private:
     bool Flush();
     bool WriteAll(std::string_view bytes);
-    void Fail(const std::string& reason);
     void Discard();
 
     std::string path_;

@@ -1,0 +1,59 @@
+#include "export/spill_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace ostrake {
+namespace {
+
+constexpr size_t kCopyBlock = 4 << 20;
+
+}  // namespace
+
+SpillFile::SpillFile(const std::string& besidePath) {
+    const size_t slash = besidePath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : besidePath.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? besidePath : besidePath.substr(slash + 1);
+    std::string pattern = folder + (slash == std::string::npos ? "/" : "") + "." + name + ".spill-XXXXXX";
+    descriptor_ = mkstemp(pattern.data());
+    if (descriptor_ >= 0) ::unlink(pattern.c_str());
+}
+
+SpillFile::~SpillFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void SpillFile::Write(std::string_view bytes) {
+    while (descriptor_ >= 0 && inMemory_.empty() && !bytes.empty()) {
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;  // the disk refuses: what is left stays in memory
+        onDisk_ += static_cast<size_t>(written);
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    inMemory_.append(bytes);
+}
+
+void SpillFile::CopyTo(AtomicFile& file) {
+    if (descriptor_ >= 0 && onDisk_ > 0) {
+        std::unique_ptr<char[]> block(new char[kCopyBlock]);
+        for (size_t at = 0; at < onDisk_;) {
+            const ssize_t got = ::pread(descriptor_, block.get(), std::min(kCopyBlock, onDisk_ - at), static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                file.Fail(got < 0 ? std::strerror(errno) : "a section kept aside came back short");
+                return;
+            }
+            file.Write(std::string_view(block.get(), static_cast<size_t>(got)));
+            at += static_cast<size_t>(got);
+        }
+    }
+    file.Write(inMemory_);
+}
+
+}  // namespace ostrake
