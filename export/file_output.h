@@ -17,6 +17,8 @@ public:
 
     bool Open();
     void Write(std::string_view bytes);
+    // Appends the first `size` bytes of another open file, copied by the system where it can.
+    void WriteFrom(int descriptor, size_t size);
     // Flushes, closes and renames over the target. True when the file now holds what was written.
     bool Commit();
     bool Failed() const { return failed_; }

@@ -3,17 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <memory>
 
 namespace ostrake {
-namespace {
-
-constexpr size_t kCopyBlock = 4 << 20;
-
-}  // namespace
 
 SpillFile::SpillFile(const std::string& besidePath) {
     const size_t slash = besidePath.find_last_of('/');
@@ -40,19 +32,7 @@ void SpillFile::Write(std::string_view bytes) {
 }
 
 void SpillFile::CopyTo(AtomicFile& file) {
-    if (descriptor_ >= 0 && onDisk_ > 0) {
-        std::unique_ptr<char[]> block(new char[kCopyBlock]);
-        for (size_t at = 0; at < onDisk_;) {
-            const ssize_t got = ::pread(descriptor_, block.get(), std::min(kCopyBlock, onDisk_ - at), static_cast<off_t>(at));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                file.Fail(got < 0 ? std::strerror(errno) : "a section kept aside came back short");
-                return;
-            }
-            file.Write(std::string_view(block.get(), static_cast<size_t>(got)));
-            at += static_cast<size_t>(got);
-        }
-    }
+    if (descriptor_ >= 0 && onDisk_ > 0) file.WriteFrom(descriptor_, onDisk_);
     file.Write(inMemory_);
 }
 
