@@ -6,8 +6,7 @@
 // bytes, MB/s (10^6 bytes of output per second), and the export's peak memory above what the
 // process held before it, next to the size of the scene's own record of the geometry and the
 // budget (that size plus 64 MiB). The particles log a "Size value: " message each, which the
-// host's message log keeps; its share of the peak is shown apart (in the first round, where the
-// log's memory is new).
+// host's message log keeps; its share of the peak is shown apart.
 //
 //   hair_and_particles [--hairs N] [--segments S] [--particles N] [--grid N] [--folder DIR]
 //
@@ -16,6 +15,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ostrake::bench;
+
+// Each export runs this often: the machine's other work makes single rounds vary.
+constexpr int kRounds = 3;
 using XSI::host::ObjectId;
 using XSI::host::SceneBuilder;
 
@@ -62,10 +65,11 @@ Measured Measure(const std::function<void()>& run) {
     return m;
 }
 
-// The memory the host's message log holds for its entries.
-size_t LogBytes() {
+// The memory the host's message log holds for its entries' texts and, when it was made during
+// the export, for its list of entries.
+size_t LogBytes(bool countList) {
     const std::vector<XSI::host::LogEntry>& entries = XSI::host::LogEntries();
-    size_t bytes = entries.capacity() * sizeof(XSI::host::LogEntry);
+    size_t bytes = countList ? entries.capacity() * sizeof(XSI::host::LogEntry) : 0;
     for (const XSI::host::LogEntry& entry : entries) {
         if (entry.text.capacity() > 15) bytes += entry.text.capacity() + 1;
     }
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     ostrake::Settings().smooth_mesh = true;
 
-    double meshRate = 0;
+    double meshRate = 0, hairRate = 0, cloudRate = 0;  // the best round of each
     {
         SceneBuilder scene;
         const ObjectId object = scene.AddObject(scene.Root(), "grid", "polymsh");
@@ -162,12 +166,12 @@ int main(int argc, char** argv) {
         const XSI::X3DObject mesh(scene.Ref(object));
         ostrake::State().sceneFilePath = (folder / "mesh.xml").string();
         const size_t triangles = static_cast<size_t>(grid) * static_cast<size_t>(grid) * 2;
-        for (int round = 1; round <= 2; ++round) {
+        for (int round = 1; round <= kRounds; ++round) {
             ostrake::ResetSideFileNames();
             const Measured m = Measure([&] { ostrake::ExportMeshShape(mesh); });
             const size_t bytes = fs::file_size(folder / "mesh_grid.obj") + fs::file_size(folder / "mesh_grid.mtl");
-            meshRate = Report(("mesh OBJ, " + std::to_string(triangles) + " triangles, round " + std::to_string(round)).c_str(),
-                              m, bytes, triangles * 3 * (3 + 3 + 2) * sizeof(double), 0);
+            meshRate = std::max(meshRate, Report(("mesh OBJ, " + std::to_string(triangles) + " triangles, round " + std::to_string(round)).c_str(),
+                              m, bytes, triangles * 3 * (3 + 3 + 2) * sizeof(double), 0));
         }
     }
     {
@@ -179,13 +183,12 @@ int main(int argc, char** argv) {
         scene.SetSRT(fur, {1.5, 1.5, 1.5}, {0, 30, 10}, {0.25, 0, -1});
         ActivateScene(scene);
         const size_t record = static_cast<size_t>(hairs) * (static_cast<size_t>(segments + 1) * 12 + 4);
-        for (int round = 1; round <= 2; ++round) {
+        for (int round = 1; round <= kRounds; ++round) {
             XSI::host::ClearLog();
             const Measured m = Measure([&] { ExportSceneTo(folder / "hair.xml"); });
-            const double rate = Report(("hair, " + std::to_string(hairs) + " hairs of " + std::to_string(segments) +
+            hairRate = std::max(hairRate, Report(("hair, " + std::to_string(hairs) + " hairs of " + std::to_string(segments) +
                                         " segments, round " + std::to_string(round)).c_str(),
-                                       m, fs::file_size(folder / "hair.xml"), record, LogBytes());
-            std::printf("  rate against the mesh writers: %.2f\n", rate / meshRate);
+                                       m, fs::file_size(folder / "hair.xml"), record, LogBytes(round == 1)));
         }
     }
     {
@@ -195,17 +198,18 @@ int main(int argc, char** argv) {
         scene.SetSRT(dust, {1, 1, 1}, {0, 15, 0}, {0, 1, 0});
         ActivateScene(scene);
         const size_t record = static_cast<size_t>(particles) * 16;
-        for (int round = 1; round <= 2; ++round) {
-            // The log is emptied first; a later round's messages take the memory that the first
-            // round's held, so only the first round's peak holds the log's share.
+        for (int round = 1; round <= kRounds; ++round) {
+            // The log is emptied first; it keeps its list of entries, so only the first round
+            // makes that list anew.
             XSI::host::ClearLog();
             const Measured m = Measure([&] { ExportSceneTo(folder / "cloud.xml"); });
-            const double rate = Report(("point cloud, " + std::to_string(particles) + " particles with sizes, round " +
+            cloudRate = std::max(cloudRate, Report(("point cloud, " + std::to_string(particles) + " particles with sizes, round " +
                                         std::to_string(round)).c_str(),
-                                       m, fs::file_size(folder / "cloud.xml"), record, round == 1 ? LogBytes() : 0);
-            std::printf("  rate against the mesh writers: %.2f\n", rate / meshRate);
+                                       m, fs::file_size(folder / "cloud.xml"), record, LogBytes(round == 1)));
         }
     }
+    std::printf("best rounds: mesh OBJ %.1f MB/s, hair %.1f MB/s (%.2f of the mesh rate), point cloud %.1f MB/s (%.2f)\n",
+                meshRate, hairRate, hairRate / meshRate, cloudRate, cloudRate / meshRate);
     if (ownFolder) fs::remove_all(folder);
     return 0;
 }

@@ -33,7 +33,7 @@ void WriteSpheres(const XSI::CFloatArray& positions, std::string_view tail, Body
     const float* xyz = positions.GetArray();
     const int vertices = positions.GetCount() / 3;
     for (int v = 0; v < vertices; ++v, xyz += 3) {
-        out.EndLine(PutSphereStart(out, out.Line(), xyz[0], xyz[1], xyz[2]));
+        out.EndLine(PutSphereStart(out.Line(), xyz[0], xyz[1], xyz[2]));
         out.Append(tail);
     }
 }

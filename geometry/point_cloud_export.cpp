@@ -1,6 +1,6 @@
 #include "geometry/point_cloud_export.h"
 
-#include "export/scene_text.h"
+#include "export/number_text.h"
 #include "export/transforms.h"
 #include "geometry/sphere_text.h"
 #include "plugin/messages.h"
@@ -44,7 +44,13 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, BodyWriter& out) {
     const XSI::MATH::CTransformation global = GlobalTransformation(cloud);
 
     const int sizeCount = attributes.sizes.GetCount();
-    for (int i = 0; i < sizeCount; ++i) Log("Size value: " + text::Number(attributes.sizes[i]));
+    std::string message = "Size value: ";
+    const size_t prefix = message.size();
+    for (int i = 0; i < sizeCount; ++i) {
+        message.resize(prefix);
+        AppendNumber(message, attributes.sizes[i]);
+        Log(message);
+    }
 
     const int count = attributes.positions.GetCount();
     for (int i = 0; i < count; ++i) {
@@ -52,7 +58,7 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, BodyWriter& out) {
         XSI::MATH::CVector3 world(local.GetX(), local.GetY(), local.GetZ());
         world.MulByTransformationInPlace(global);
 
-        char* at = PutSphereStart(out, out.Line(), world.GetX(), world.GetY(), world.GetZ());
+        char* at = PutSphereStart(out.Line(), world.GetX(), world.GetY(), world.GetZ());
         at = Put(at, "\t<float name=\"radius\" value=\"");
         // Each particle its own size; a cloud without sizes (or a particle past them) gets 0.2.
         at = i < sizeCount ? out.Number(at, attributes.sizes[i]) : Put(at, kDefaultRadius);
