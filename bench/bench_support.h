@@ -1,6 +1,10 @@
 #pragma once
 // What the benchmarks share: the process's memory and processor time, and a large mesh.
+#include <malloc.h>
 #include <sys/resource.h>
+
+#include <chrono>
+#include <functional>
 
 #include <cmath>
 #include <cstdlib>
@@ -48,6 +52,31 @@ inline void CpuSeconds(double& user, double& system) {
 }
 
 inline double MiB(size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
+
+// One run's wall and processor seconds, and its peak memory above what the process held before.
+struct Measured {
+    double seconds = 0, user = 0, system = 0;
+    size_t peakAbove = 0;
+};
+
+inline Measured Measure(const std::function<void()>& run) {
+    malloc_trim(0);
+    const bool peakReset = ResetPeakMemory();
+    const size_t before = StatusBytes("VmRSS:");
+    double userBefore, systemBefore, userAfter, systemAfter;
+    CpuSeconds(userBefore, systemBefore);
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    Measured m;
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    CpuSeconds(userAfter, systemAfter);
+    m.user = userAfter - userBefore;
+    m.system = systemAfter - systemBefore;
+    const size_t peak = peakReset ? StatusBytes("VmHWM:") : PeakMemoryBytes();
+    m.peakAbove = peak > before ? peak - before : 0;
+    return m;
+}
+
 
 // A wavy sheet, turned off the axes so that every coordinate has all its digits.
 inline MeshData BuildGrid(int n) {

@@ -42,29 +42,6 @@ constexpr int kRounds = 3;
 using XSI::host::ObjectId;
 using XSI::host::SceneBuilder;
 
-struct Measured {
-    double seconds = 0, user = 0, system = 0;
-    size_t peakAbove = 0;
-};
-
-Measured Measure(const std::function<void()>& run) {
-    malloc_trim(0);
-    const bool peakReset = ResetPeakMemory();
-    const size_t before = StatusBytes("VmRSS:");
-    double userBefore, systemBefore, userAfter, systemAfter;
-    CpuSeconds(userBefore, systemBefore);
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    Measured m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    CpuSeconds(userAfter, systemAfter);
-    m.user = userAfter - userBefore;
-    m.system = systemAfter - systemBefore;
-    const size_t peak = peakReset ? StatusBytes("VmHWM:") : PeakMemoryBytes();
-    m.peakAbove = peak > before ? peak - before : 0;
-    return m;
-}
-
 // The memory the host's message log holds for its entries' texts and, when it was made during
 // the export, for its list of entries.
 size_t LogBytes(bool countList) {

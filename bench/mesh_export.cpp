@@ -77,16 +77,8 @@ struct Result {
 Result ExportOnce(const XSI::X3DObject& object, const fs::path& folder, bool ply, size_t recordBytes, int round) {
     ostrake::Settings().bplymesh = ply;
     ostrake::ResetSideFileNames();
-    malloc_trim(0);
-    const bool peakReset = ResetPeakMemory();
-    const size_t before = StatusBytes("VmRSS:");
-    double userBefore, systemBefore, userAfter, systemAfter;
-    CpuSeconds(userBefore, systemBefore);
-    const auto start = std::chrono::steady_clock::now();
-    ostrake::ExportMeshShape(object);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    CpuSeconds(userAfter, systemAfter);
-    const size_t peak = peakReset ? StatusBytes("VmHWM:") : PeakMemoryBytes();
+    const Measured m = Measure([&] { ostrake::ExportMeshShape(object); });
+    const double seconds = m.seconds;
 
     Result result{seconds, 0};
     for (const char* extension : ply ? std::vector<const char*>{".ply"} : std::vector<const char*>{".obj", ".mtl"}) {
@@ -94,9 +86,9 @@ Result ExportOnce(const XSI::X3DObject& object, const fs::path& folder, bool ply
     }
     std::printf("%s round %d: %.3f s (processor: %.3f s user, %.3f s system), %zu bytes, %.1f MB/s; peak memory "
                 "%.1f MiB (getrusage), export peak above its start %.1f MiB = geometry record %.1f MiB + %.1f MiB\n",
-                ply ? "PLY" : "OBJ", round, seconds, userAfter - userBefore, systemAfter - systemBefore, result.bytes,
-                static_cast<double>(result.bytes) / seconds / 1e6, MiB(PeakMemoryBytes()), MiB(peak - before),
-                MiB(recordBytes), MiB(peak - before) - MiB(recordBytes));
+                ply ? "PLY" : "OBJ", round, seconds, m.user, m.system, result.bytes,
+                static_cast<double>(result.bytes) / seconds / 1e6, MiB(PeakMemoryBytes()), MiB(m.peakAbove),
+                MiB(recordBytes), MiB(m.peakAbove) - MiB(recordBytes));
     return result;
 }
 

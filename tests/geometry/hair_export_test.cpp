@@ -38,11 +38,7 @@ protected:
         return object;
     }
     // The scene file from its first sphere to the closing tag.
-    std::string Spheres(const std::string& file = "scene.xml") const {
-        const std::string scene = ReadFile(temp_ / file);
-        const size_t first = scene.find("\n<shape type=\"sphere\">");
-        return first == std::string::npos ? std::string() : scene.substr(first, scene.rfind("</scene>") - first);
-    }
+    std::string Spheres(const std::string& file = "scene.xml") const { return SceneFrom("\n<shape type=\"sphere\">", file); }
     // The hair messages, in order.
     std::vector<std::string> HairMessages() const {
         std::vector<std::string> found;

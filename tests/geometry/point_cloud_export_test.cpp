@@ -44,11 +44,8 @@ protected:
         scene_.SetPointCloud(cloud, std::move(data));
         return cloud;
     }
-    std::string Spheres(const std::string& file = "scene.xml") const {
-        const std::string scene = ReadFile(temp_ / file);
-        const size_t first = scene.find("\n<shape type=\"sphere\">");
-        return first == std::string::npos ? std::string() : scene.substr(first, scene.rfind("</scene>") - first);
-    }
+    // The scene file from its first sphere to the closing tag.
+    std::string Spheres(const std::string& file = "scene.xml") const { return SceneFrom("\n<shape type=\"sphere\">", file); }
     std::vector<std::string> SizeMessages() const {
         std::vector<std::string> found;
         for (const std::string& message : Messages(8)) {
