@@ -4,16 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace ostrake {
 
 SpillFile::SpillFile(const std::string& besidePath) {
     const size_t slash = besidePath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : besidePath.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? "./" : besidePath.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? besidePath : besidePath.substr(slash + 1);
-    std::string pattern = folder + (slash == std::string::npos ? "/" : "") + "." + name + ".spill-XXXXXX";
-    descriptor_ = mkstemp(pattern.data());
-    if (descriptor_ >= 0) ::unlink(pattern.c_str());
+    pattern_ = folder + "." + name + ".spill-XXXXXX";
 }
 
 SpillFile::~SpillFile() {
@@ -21,6 +20,12 @@ SpillFile::~SpillFile() {
 }
 
 void SpillFile::Write(std::string_view bytes) {
+    // The file is made on the first bytes, so that an export without them touches no folder.
+    if (!opened_) {
+        opened_ = true;
+        descriptor_ = mkstemp(pattern_.data());
+        if (descriptor_ >= 0) ::unlink(pattern_.c_str());
+    }
     while (descriptor_ >= 0 && inMemory_.empty() && !bytes.empty()) {
         const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
