@@ -9,6 +9,8 @@
 #include "export/scene_inventory.h"
 #include "export/scene_paths.h"
 #include "export/scene_text.h"
+#include "export/spill_file.h"
+#include "geometry/body_writer.h"
 #include "geometry/hair_export.h"
 #include "geometry/mesh_export.h"
 #include "geometry/point_cloud_export.h"
@@ -33,19 +35,23 @@ constexpr const char* kHeader =
 constexpr const char* kClosingTag = "</scene>";
 
 // Runs a per-item writer over a list. After each item the progress bar is asked for cancel:
-// pressed, the loop ends at once; otherwise the bar advances by one. With `keepLast` only
-// the last item's text is kept, else the texts are appended.
-template <typename Writer>
-std::string EachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, bool keepLast, Writer writer) {
-    std::string section;
+// pressed, the loop ends at once; otherwise the bar advances by one.
+template <typename Visit>
+void EachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, Visit visit) {
     for (const XSI::CRef& ref : items) {
-        std::string text = writer(XSI::X3DObject(ref));
-        if (keepLast) section = std::move(text);
-        else section += text;
+        visit(XSI::X3DObject(ref));
         if (bar.IsCancelPressed()) break;
         bar.Increment();
     }
-    return section;
+}
+
+// The same for a writer that formats a large section into blocks that go to `sink` as they fill.
+template <typename Writer>
+void StreamEachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, const BodyWriter::Sink& sink,
+                    Writer writer) {
+    if (items.GetCount() == 0) return;
+    BodyWriter out(sink);
+    EachItem(items, bar, [&](const XSI::X3DObject& item) { writer(item, out); });
 }
 
 }  // namespace
@@ -94,25 +100,33 @@ void ExportScene(double exportTime) {
     LogDebug("[DEBUG]: Open files for write data " + state.sceneFilePath);
 
     // Sections in their order of computation; the meshes write their side files as they go.
+    // Hair and point clouds can be far larger than memory should hold: the hair waits on disk
+    // for its place after the point clouds, and the point clouds, built last, go straight into
+    // the scene file after the meshes.
     const std::string header = kHeader;
-    const std::string cameraSection = EachItem(inventory.cameras, bar, true, ExportCamera);
+    std::string cameraSection;
+    EachItem(inventory.cameras, bar, [&](const XSI::X3DObject& camera) { cameraSection = ExportCamera(camera); });
     const std::string integratorSection = ExportIntegrator();
     const std::string lightSection = ExportLights();
     const std::string materialSection = ExportMaterials();
-    const std::string hairSection = EachItem(inventory.hairObjects, bar, false, ExportHairShapes);
-    const std::string meshSection = EachItem(inventory.polygonMeshes, bar, false, ExportMeshShape);
+    SpillFile hairSection(state.sceneFilePath);
+    StreamEachItem(inventory.hairObjects, bar, [&](std::string_view bytes) { hairSection.Write(bytes); },
+                   ExportHairShapes);
+    std::string meshSection;
+    EachItem(inventory.polygonMeshes, bar, [&](const XSI::X3DObject& mesh) { meshSection += ExportMeshShape(mesh); });
     const std::string instanceSection = ExportModelInstances();
-    const std::string pointCloudSection = EachItem(inventory.pointClouds, bar, false, ExportPointCloudShapes);
 
     AtomicFile file(state.sceneFilePath);
-    if (file.Open()) {
-        for (const std::string* section : {&header, &cameraSection, &integratorSection, &lightSection,
-                                           &materialSection, &meshSection, &pointCloudSection, &hairSection,
-                                           &instanceSection}) {
-            file.Write(*section);
-        }
-        file.Write(kClosingTag);
+    file.Open();
+    for (const std::string* section : std::initializer_list<const std::string*>{
+             &header, &cameraSection, &integratorSection, &lightSection, &materialSection, &meshSection}) {
+        file.Write(*section);
     }
+    StreamEachItem(inventory.pointClouds, bar, [&](std::string_view bytes) { file.Write(bytes); },
+                   ExportPointCloudShapes);
+    hairSection.CopyTo(file);
+    file.Write(instanceSection);
+    file.Write(kClosingTag);
     const bool written = file.Commit();
     bar.PutVisible(false);
 

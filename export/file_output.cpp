@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "plugin/messages.h"
 
@@ -68,6 +70,32 @@ void AtomicFile::Write(std::string_view bytes) {
         }
     }
     buffer_.append(bytes);
+}
+
+void AtomicFile::WriteFrom(int descriptor, size_t size) {
+    if (failed_ || descriptor_ < 0 || !Flush()) return;
+    off_t offset = 0;
+    while (static_cast<size_t>(offset) < size) {
+        const ssize_t copied = ::copy_file_range(descriptor, &offset, descriptor_, nullptr, size - static_cast<size_t>(offset), 0);
+        if (copied > 0) continue;
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+            Fail(std::strerror(errno));
+            return;
+        }
+        break;  // the system cannot copy between these files: read and write them here
+    }
+    std::unique_ptr<char[]> block(new char[kBlockSize]);
+    while (static_cast<size_t>(offset) < size) {
+        const ssize_t got = ::pread(descriptor, block.get(), std::min(kBlockSize, size - static_cast<size_t>(offset)), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            Fail(got < 0 ? std::strerror(errno) : "the file to copy from came back short");
+            return;
+        }
+        if (!WriteAll(std::string_view(block.get(), static_cast<size_t>(got)))) return;
+        offset += got;
+    }
 }
 
 bool AtomicFile::Flush() {

@@ -17,15 +17,18 @@ public:
 
     bool Open();
     void Write(std::string_view bytes);
+    // Appends the first `size` bytes of another open file, copied by the system where it can.
+    void WriteFrom(int descriptor, size_t size);
     // Flushes, closes and renames over the target. True when the file now holds what was written.
     bool Commit();
     bool Failed() const { return failed_; }
     const std::string& Path() const { return path_; }
+    // Gives the file up: logs the failure with the reason and removes the temporary file.
+    void Fail(const std::string& reason);
 
 private:
     bool Flush();
     bool WriteAll(std::string_view bytes);
-    void Fail(const std::string& reason);
     void Discard();
 
     std::string path_;

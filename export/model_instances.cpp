@@ -1,10 +1,181 @@
 #include "export/model_instances.h"
 
-namespace ostrake {
+#include <algorithm>
+#include <set>
+#include <vector>
 
-// Contributes no text yet; the writer arrives with its own change.
+#include "export/scene_inventory.h"
+#include "export/scene_text.h"
+#include "export/transforms.h"
+#include "geometry/mesh_export.h"
+#include "geometry/side_file_names.h"
+#include "plugin/messages.h"
+#include "xsi_application.h"
+
+namespace ostrake {
+namespace {
+
+// The lists of one export, emptied at the start of every call.
+struct ModelLists {
+    XSI::CRefArray modelItems;       // every descendant of the scene root
+    XSI::CRefArray instanceMasters;  // regular models that become groups
+    XSI::CRefArray modelInstances;   // exportable instance models
+};
+
+ModelLists& Lists() {
+    static ModelLists lists;
+    return lists;
+}
+
+// A group written for a master model, by the id it was given.
+struct WrittenGroup {
+    XSI::CRef master;
+    std::string id;
+};
+
+bool Contains(const std::vector<XSI::CRef>& refs, const XSI::CRef& ref) {
+    return std::find(refs.begin(), refs.end(), ref) != refs.end();
+}
+
+// Fills the lists: exportable regular and instance models, and the regular models that an
+// exportable instance uses even when they are hidden themselves (a group is only ever drawn
+// through its instances). Reference models are logged and left out.
+void CollectModels(ModelLists& lists) {
+    std::vector<XSI::CRef> usedMasters;
+    std::vector<XSI::CRef> exportable;
+    for (const XSI::CRef& ref : lists.modelItems) {
+        const XSI::Model model(ref);
+        if (model.GetType() != "#model" || !IsExportable(model, "polymsh")) continue;
+        exportable.push_back(ref);
+        if (model.GetModelKind() == XSI::siModelKind_Instance) usedMasters.push_back(model.GetInstanceMaster().GetRef());
+    }
+    for (const XSI::CRef& ref : lists.modelItems) {
+        const XSI::Model model(ref);
+        if (model.GetType() != "#model") continue;
+        const bool isExportable = Contains(exportable, ref);
+        switch (model.GetModelKind()) {
+            case XSI::siModelKind_Regular:
+                if (isExportable || Contains(usedMasters, ref)) lists.instanceMasters.Add(ref);
+                break;
+            case XSI::siModelKind_Reference:
+                if (isExportable) Log("Referenced Model");
+                break;
+            case XSI::siModelKind_Instance:
+                if (isExportable) lists.modelInstances.Add(ref);
+                break;
+        }
+    }
+}
+
+// Sets over_geo for one child's shape and gives the page value back afterwards.
+class OverGeoSwitch {
+public:
+    explicit OverGeoSwitch(bool on) : pageValue_(Settings().over_geo) { Settings().over_geo = on; }
+    ~OverGeoSwitch() { Settings().over_geo = pageValue_; }
+    OverGeoSwitch(const OverGeoSwitch&) = delete;
+    OverGeoSwitch& operator=(const OverGeoSwitch&) = delete;
+
+private:
+    bool pageValue_;
+};
+
+// The shapes of a model's polygon-mesh children. A child names the side file that the mesh
+// section wrote for it; one that the mesh section skipped (hidden) gets its side file now,
+// unless the page's over_geo asks for no geometry at all. Other children are left out.
+std::string GroupChildren(const XSI::Model& model) {
+    std::string shapes;
+    for (const XSI::CRef& ref : model.GetChildren()) {
+        const XSI::X3DObject child(ref);
+        if (child.GetType() != "polymsh") {
+            Log("Group " + model.GetName().Str() + ": " + child.GetName().Str() +
+                " is not a polygon mesh and is left out of the group");
+            continue;
+        }
+        const OverGeoSwitch overGeo(Settings().over_geo || HasSideFileNamePart(child));
+        shapes += ExportMeshShape(child);
+    }
+    return shapes;
+}
+
+// An id that no earlier group took: the model's name, or the name with "_2", "_3", ...
+std::string GroupId(const std::string& name, std::set<std::string>& taken) {
+    std::string id = name;
+    for (int number = 2; taken.contains(id); ++number) id = name + "_" + text::Number(number);
+    taken.insert(id);
+    return id;
+}
+
+std::string ExportGroups(const XSI::CRefArray& masters, std::vector<WrittenGroup>& written) {
+    std::string out;
+    std::set<std::string> taken;
+    int number = 0;
+    for (const XSI::CRef& ref : masters) {
+        const XSI::Model model(ref);
+        const std::string name = model.GetName().Str();
+        Log("Instance master number: " + text::Number(number++));
+        const std::string children = GroupChildren(model);
+        if (children.empty()) {
+            Log("Group " + name + ": no polygon mesh among its children, no group is written");
+            continue;
+        }
+        const std::string id = GroupId(name, taken);
+        out += "\n";
+        text::Element(out, "", "shape").Attr("type", "shapegroup").Attr("id", id).Open();
+        out += children;
+        out += "\n</shape> <!-- End Group: " + text::CommentText(name) + " -->\n";
+        written.push_back({ref, id});
+    }
+    return out;
+}
+
+std::string ExportInstances(const XSI::CRefArray& instances, const std::vector<WrittenGroup>& groups) {
+    std::string out;
+    int number = 0;
+    for (const XSI::CRef& ref : instances) {
+        const XSI::Model instance(ref);
+        const std::string name = instance.GetName().Str();
+        Log("Instance number: " + text::Number(number++));
+        const XSI::Model master = instance.GetInstanceMaster();
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const WrittenGroup& written) { return written.master == master.GetRef(); });
+        if (group == groups.end()) {
+            Log("Instance " + name + ": its master " + master.GetName().Str() + " has no group, nothing is written for it",
+                XSI::siWarningMsg);
+            continue;
+        }
+        // The group holds world-space shapes: undo the master's placement, then apply the
+        // instance's own.
+        XSI::MATH::CTransformation toWorld = GlobalTransformation(master);
+        if (!toWorld.InvertInPlace()) {
+            Log("Instance " + name + ": the transformation of its master " + master.GetName().Str() +
+                    " cannot be undone (a scale of 0), nothing is written for it",
+                XSI::siWarningMsg);
+            continue;
+        }
+        toWorld.MulInPlace(GlobalTransformation(instance));
+
+        out += "\n";
+        text::Element(out, "", "shape").Attr("type", "instance").Open();
+        text::Element(out, "\t", "ref").Attr("id", group->id).Empty();
+        out += ToWorldText(toWorld);
+        text::EndTag(out, "", "shape");
+        out += "\n<!-- Object instance: " + text::CommentText(name) + " -->\n";
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string ExportModelInstances() {
-    return {};
+    SceneRoot() = XSI::Application().GetActiveSceneRoot();
+    ModelLists& lists = Lists();
+    lists = ModelLists();
+    lists.modelItems = SceneRoot().FindChildren("", "", XSI::CStringArray(), true);
+    CollectModels(lists);
+
+    std::vector<WrittenGroup> groups;
+    const std::string groupText = ExportGroups(lists.instanceMasters, groups);
+    return groupText + ExportInstances(lists.modelInstances, groups);
 }
 
 }  // namespace ostrake

@@ -4,6 +4,7 @@
 
 #include "export/scene_text.h"
 #include "plugin/run_state.h"
+#include "settings/export_settings.h"
 
 namespace ostrake {
 namespace {
@@ -25,7 +26,13 @@ XSI::MATH::CVector3 PointAlongLocalMinusZ(const XSI::MATH::CTransformation& glob
 }
 
 std::string MatrixTransformText(const XSI::X3DObject& object) {
-    const XSI::MATH::CMatrix4 matrix = GlobalTransformation(object).GetMatrix4();
+    return MatrixTransformText(GlobalTransformation(object));
+}
+
+std::string TrsTransformText(const XSI::X3DObject& object) { return TrsTransformText(GlobalTransformation(object)); }
+
+std::string MatrixTransformText(const XSI::MATH::CTransformation& transformation) {
+    const XSI::MATH::CMatrix4& matrix = transformation.GetMatrix4();
     std::string values;
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
@@ -38,8 +45,7 @@ std::string MatrixTransformText(const XSI::X3DObject& object) {
     return line;
 }
 
-std::string TrsTransformText(const XSI::X3DObject& object) {
-    const XSI::MATH::CTransformation transformation = GlobalTransformation(object);
+std::string TrsTransformText(const XSI::MATH::CTransformation& transformation) {
     std::string lines;
     const double sx = transformation.GetSclX(), sy = transformation.GetSclY(), sz = transformation.GetSclZ();
     if (sx != 1.0 || sy != 1.0 || sz != 1.0) {
@@ -61,6 +67,14 @@ std::string TrsTransformText(const XSI::X3DObject& object) {
         .Attr("z", transformation.GetPosZ())
         .Empty();
     return lines;
+}
+
+std::string ToWorldText(const XSI::MATH::CTransformation& transformation) {
+    std::string out;
+    text::Element(out, "\t", "transform").Attr("name", "toWorld").Open();
+    out += Settings().use_hidden_surf ? TrsTransformText(transformation) : MatrixTransformText(transformation);
+    text::EndTag(out, "\t", "transform");
+    return out;
 }
 
 }  // namespace ostrake

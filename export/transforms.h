@@ -18,5 +18,13 @@ XSI::MATH::CVector3 PointAlongLocalMinusZ(const XSI::MATH::CTransformation& glob
 
 std::string MatrixTransformText(const XSI::X3DObject& object);
 std::string TrsTransformText(const XSI::X3DObject& object);
+// The same for any transformation.
+std::string MatrixTransformText(const XSI::MATH::CTransformation& transformation);
+std::string TrsTransformText(const XSI::MATH::CTransformation& transformation);
+
+// The `toWorld` element of instances and hair: one tab, the start tag, the transformation in
+// the form that `use_hidden_surf` chooses (on: scale, rotate, translate; off: the matrix), one
+// tab and the end tag.
+std::string ToWorldText(const XSI::MATH::CTransformation& transformation);
 
 }  // namespace ostrake

@@ -19,6 +19,11 @@ SideFileNames& Names() {
     return names;
 }
 
+std::pair<uint32_t, uint32_t> KeyOf(const XSI::X3DObject& object) {
+    const XSI::CRef& ref = object.GetRef();
+    return std::make_pair(ref.DocumentId(), ref.ObjectId());
+}
+
 }  // namespace
 
 std::string SafeFileNamePart(std::string_view name) {
@@ -33,8 +38,7 @@ std::string SafeFileNamePart(std::string_view name) {
 
 std::string SideFileNamePart(const XSI::X3DObject& mesh) {
     SideFileNames& names = Names();
-    const XSI::CRef& ref = mesh.GetRef();
-    const auto key = std::make_pair(ref.DocumentId(), ref.ObjectId());
+    const auto key = KeyOf(mesh);
     if (auto known = names.byObject.find(key); known != names.byObject.end()) return known->second;
     const std::string safe = SafeFileNamePart(mesh.GetName().Str());
     std::string name = safe;
@@ -43,6 +47,8 @@ std::string SideFileNamePart(const XSI::X3DObject& mesh) {
     names.byObject.emplace(key, name);
     return name;
 }
+
+bool HasSideFileNamePart(const XSI::X3DObject& mesh) { return Names().byObject.contains(KeyOf(mesh)); }
 
 void ResetSideFileNames() { Names() = SideFileNames(); }
 

@@ -15,6 +15,10 @@ std::string SafeFileNamePart(std::string_view name);
 // the name it was given.
 std::string SideFileNamePart(const XSI::X3DObject& mesh);
 
+// Whether the object was given its side-file name in the export under way (the mesh section
+// names every mesh that it exports).
+bool HasSideFileNamePart(const XSI::X3DObject& mesh);
+
 // Forgets the names given out; every export starts with this.
 void ResetSideFileNames();
 

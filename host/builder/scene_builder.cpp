@@ -216,8 +216,18 @@ void SceneBuilder::SetHair(ObjectId object, HairData hair) {
 }
 
 void SceneBuilder::SetPointCloud(ObjectId object, PointCloudData cloud) {
-    Node& primitive = document_->At(document_->At(object).primitive);
-    primitive.pointCloud = std::make_shared<const PointCloudData>(std::move(cloud));
+    Document& d = *document_;
+    const ObjectId primitive = d.At(object).primitive;
+    for (ObjectId old : d.At(primitive).iceAttributes) d.At(old).alive = false;
+    std::vector<ObjectId> attributes;
+    for (size_t i = 0; i < cloud.attributes.size(); ++i) {
+        const ObjectId attribute = d.Add(NodeClass::IceAttribute, cloud.attributes[i].name, "ICEAttribute", primitive);
+        d.At(attribute).attributeIndex = static_cast<int>(i);
+        attributes.push_back(attribute);
+    }
+    Node& node = d.At(primitive);
+    node.iceAttributes = std::move(attributes);
+    node.pointCloud = std::make_shared<const PointCloudData>(std::move(cloud));
 }
 
 ObjectId SceneBuilder::AddMaterial(const std::string& name) {

@@ -23,6 +23,7 @@ enum class NodeClass : uint8_t {
     Model,           // a model ("#model"), the scene root among them
     Object,          // any other 3D object
     Primitive,       // an object's active primitive and its geometry
+    IceAttribute,    // one attribute of a point cloud's geometry
     Property,        // a built-in property ("Visibility", "Geometry Approximation", ...)
     CustomProperty,  // a property defined by a plug-in
     Parameter,
@@ -91,6 +92,10 @@ struct Node {
     std::shared_ptr<const MeshData> mesh;
     std::shared_ptr<const HairData> hair;
     std::shared_ptr<const PointCloudData> pointCloud;
+    std::vector<ObjectId> iceAttributes;  // one node per attribute of pointCloud, in its order
+
+    // ICE attributes: the index in the primitive's pointCloud
+    int attributeIndex = -1;
 
     // shaders
     std::string progId;

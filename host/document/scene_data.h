@@ -72,6 +72,15 @@ struct IceAttribute {
 
 struct PointCloudData {
     std::vector<IceAttribute> attributes;
+
+    // The number of points: the element count of the attributes that are not constant (a cloud
+    // whose attributes are all constant has none).
+    size_t PointCount() const {
+        for (const IceAttribute& attribute : attributes) {
+            if (!attribute.constant) return attribute.StoredCount();
+        }
+        return 0;
+    }
 };
 
 }  // namespace XSI::host

@@ -100,6 +100,9 @@ public:
     // The host's triangulation: fans for convex polygons, ear clipping for concave ones. Empty
     // for a geometry without polygons.
     CTriangleRefArray GetTriangles() const;
+    // The ICE attributes of the geometry (ICEAttribute), in the host's order; a point cloud's
+    // "PointPosition", "Size" and the others it carries. Empty for other geometries.
+    CRefArray GetICEAttributes() const;
 
 protected:
     Geometry(const CRef& ref, bool accepted) : SIObject(ref, accepted) {}
@@ -128,6 +131,9 @@ public:
     Primitive(const CRef& ref);
 
     Geometry GetGeometry(double time = kCurrentTimeMarker) const;
+
+protected:
+    Primitive(const CRef& ref, bool accepted) : ProjectItem(ref, accepted) {}
 };
 
 }  // namespace XSI

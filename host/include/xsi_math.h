@@ -34,6 +34,20 @@ private:
     double x_ = 0.0, y_ = 0.0, z_ = 0.0;
 };
 
+// A vector of single-precision floats, as ICE attributes hold positions.
+class CVector3f {
+public:
+    CVector3f() = default;
+    CVector3f(float x, float y, float z) : x_(x), y_(y), z_(z) {}
+
+    float GetX() const { return x_; }
+    float GetY() const { return y_; }
+    float GetZ() const { return z_; }
+
+private:
+    float x_ = 0.0f, y_ = 0.0f, z_ = 0.0f;
+};
+
 // 4 x 4 matrix, rows and columns numbered 0 to 3. The host's matrices act on row vectors:
 // a point p becomes p * M, and the translation sits in the fourth row.
 class CMatrix4 {
@@ -42,6 +56,8 @@ public:
     double GetValue(int row, int column) const { return values_[static_cast<size_t>(row * 4 + column)]; }
     void SetValue(int row, int column, double value) { values_[static_cast<size_t>(row * 4 + column)] = value; }
     CMatrix4& MulInPlace(const CMatrix4& right);  // this = this * right
+    // Replaces the matrix by its inverse; a singular matrix fails and stays as it is.
+    bool InvertInPlace();
 
 private:
     std::array<double, 16> values_;
@@ -78,6 +94,12 @@ public:
     static CTransformation FromMatrix(const CMatrix4& matrix);
     // `local` placed under `parent`: local first, then parent.
     static CTransformation Compose(const CTransformation& local, const CTransformation& parent);
+
+    // this, then `next` (this = this * next in row-vector order).
+    CTransformation& MulInPlace(const CTransformation& next);
+    // The transformation that undoes this one; a singular one (a scale of 0) fails and stays as
+    // it is.
+    bool InvertInPlace();
 
 private:
     CMatrix4 matrix_;

@@ -57,6 +57,12 @@ CTriangleRefArray Geometry::GetTriangles() const {
     return CTriangleRefArray(Triangulate(MeshOf(ref_), kDefaultDiscontinuityAngle));
 }
 
+CRefArray Geometry::GetICEAttributes() const {
+    const Node* node = Resolve(ref_);
+    if (!IsValid() || !node) return {};
+    return RefsOf(*DocumentOf(ref_), node->iceAttributes);
+}
+
 PolygonMesh::PolygonMesh(const CRef& ref) : Geometry(ref, [&] {
     const Node* node = Resolve(ref);
     return node && node->cls == NodeClass::Primitive && node->type == "polymsh";

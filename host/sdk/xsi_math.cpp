@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace XSI::MATH {
 namespace {
@@ -162,6 +163,41 @@ CMatrix4& CMatrix4::MulInPlace(const CMatrix4& right) {
     return *this;
 }
 
+bool CMatrix4::InvertInPlace() {
+    // Gauss-Jordan elimination with partial pivoting on [M | I].
+    double a[4][8];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            a[row][column] = GetValue(row, column);
+            a[row][column + 4] = row == column ? 1.0 : 0.0;
+        }
+    }
+    for (int column = 0; column < 4; ++column) {
+        int pivot = column;
+        for (int row = column + 1; row < 4; ++row) {
+            if (std::fabs(a[row][column]) > std::fabs(a[pivot][column])) pivot = row;
+        }
+        if (!(std::fabs(a[pivot][column]) > 0.0)) return false;
+        if (pivot != column) std::swap(a[pivot], a[column]);
+        const double scale = 1.0 / a[column][column];
+        for (double& value : a[column]) value *= scale;
+        for (int row = 0; row < 4; ++row) {
+            if (row == column || a[row][column] == 0.0) continue;
+            const double factor = a[row][column];
+            for (int k = 0; k < 8; ++k) a[row][k] -= factor * a[column][k];
+        }
+    }
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            if (!std::isfinite(a[row][column + 4])) return false;
+        }
+    }
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) SetValue(row, column, a[row][column + 4]);
+    }
+    return true;
+}
+
 double CTransformation::GetRotationAxisAngle(CVector3& axis) const {
     const double length = std::sqrt(rotation_.x * rotation_.x + rotation_.y * rotation_.y + rotation_.z * rotation_.z);
     if (length == 0.0) {
@@ -232,6 +268,18 @@ CTransformation CTransformation::Compose(const CTransformation& local, const CTr
     result.scaling_ = parts.scaling_;
     result.rotation_ = parts.rotation_;
     return result;
+}
+
+CTransformation& CTransformation::MulInPlace(const CTransformation& next) {
+    *this = Compose(*this, next);
+    return *this;
+}
+
+bool CTransformation::InvertInPlace() {
+    CMatrix4 inverse = matrix_;
+    if (!inverse.InvertInPlace()) return false;
+    *this = FromMatrix(inverse);
+    return true;
 }
 
 }  // namespace XSI::MATH

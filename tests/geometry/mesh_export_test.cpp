@@ -86,6 +86,9 @@ TEST_F(MeshExportTest, MeshesNamedAlikeOrLikePathsEachGetTheirOwnFileInTheScenes
         Export();
         std::string expected;
         for (const std::string& file : files) expected += ShapeText("obj", file, "Scene_Material");
+        // The model becomes a group whose child names the file that the mesh section wrote.
+        expected += "\n<shape type=\"shapegroup\" id=\"model\">\n" + ShapeText("obj", files[1], "Scene_Material") +
+                    "\n</shape> <!-- End Group: model -->\n";
         EXPECT_EQ(Shapes(), expected) << "export " << round;
         for (size_t i = 0; i < files.size(); ++i) {
             EXPECT_EQ(LinesStarting(Side(files[i]), "f").size(), static_cast<size_t>(meshes[i].second)) << files[i];

@@ -43,9 +43,12 @@ protected:
     }
     std::string Side(const std::string& name) const { return ReadFile(temp_ / name); }
     // The scene file's shape elements, from the first one to the closing tag.
-    std::string Shapes() const {
-        const std::string scene = ReadFile(temp_ / "scene.xml");
-        const size_t first = scene.find("\n<shape ");
+    std::string Shapes() const { return SceneFrom("\n<shape "); }
+    // A scene file from the first place that `start` stands to the closing tag; empty when
+    // `start` is not there.
+    std::string SceneFrom(const std::string& start, const std::string& file = "scene.xml") const {
+        const std::string scene = ReadFile(temp_ / file);
+        const size_t first = scene.find(start);
         return first == std::string::npos ? std::string() : scene.substr(first, scene.rfind("</scene>") - first);
     }
 

@@ -113,3 +113,32 @@ TEST(KinematicsTest, AnimatedComponentsAndMatrixForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// Undoing a transformation and applying another carries a point from one placement to the
+// other, the parts included; a scale of 0 cannot be undone.
+TEST(KinematicsTest, InverseThenAnotherCarriesPointsBetweenPlacements) {
+    const CTransformation from = CTransformation::FromSRT({2, 1, 0.5}, {30, 45, 10}, {3, -1, 7});
+    const CTransformation to = CTransformation::FromSRT({1.5, 1.5, 1.5}, {0, -60, 0}, {-4, 2, 0});
+    CTransformation between = from;
+    ASSERT_TRUE(between.InvertInPlace());
+    between.MulInPlace(to);
+    for (const CVector3& p : {CVector3(0, 0, 0), CVector3(1, 2, 3), CVector3(-5, 0.5, 2)}) {
+        CVector3 placed, expected;
+        placed.MulByTransformation(p, from).MulByTransformationInPlace(between);
+        expected.MulByTransformation(p, to);
+        EXPECT_NEAR(placed.GetX(), expected.GetX(), 1e-12);
+        EXPECT_NEAR(placed.GetY(), expected.GetY(), 1e-12);
+        EXPECT_NEAR(placed.GetZ(), expected.GetZ(), 1e-12);
+    }
+    CTransformation undone = to;
+    ASSERT_TRUE(undone.InvertInPlace());
+    EXPECT_NEAR(undone.GetSclX(), 1 / 1.5, 1e-12);
+
+    CTransformation flat = CTransformation::FromSRT({1, 0, 1}, {0, 0, 0}, {1, 2, 3});
+    EXPECT_FALSE(flat.InvertInPlace());
+    EXPECT_EQ(flat.GetPosY(), 2.0);  // left as it was
+}
+
+}  // namespace
