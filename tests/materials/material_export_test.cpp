@@ -133,7 +133,9 @@ TEST_F(MaterialExportTest, CoatingOverADiffuseBase) {
     NodeAt(base, "transmittance", "Other", "Velorin.vel_plastic.1.0");  // not walked: one level only
     EXPECT_TRUE(MatchesGolden(Export(), "material-coating-base/materials.xml"));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Node connect is not texture type",
+                                                    "Material Lacquer: node Other below Base is not a texture; it is left out",
                                                     "Texture name: txt2d-image-explicit"}));
+    EXPECT_TRUE(Logged("Material Lacquer: node Other below Base is not a texture; it is left out", XSI::siWarningMsg));
 }
 
 // A base shader that writes no element gives the inline base, so no reference dangles.
