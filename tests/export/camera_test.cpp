@@ -66,6 +66,18 @@ int Count(const std::string& text, const std::string& what) {
     return count;
 }
 
+// A camera rig "Camera_Root" below the root, its camera turned by `rotation` at `cameraAt`
+// and its interest at `interestAt`. Returns the camera.
+ObjectId AddRig(SceneBuilder& scene, const XSI::host::Vec3& cameraAt, const XSI::host::Vec3& interestAt,
+                const XSI::host::Vec3& rotation = {0, 0, 0}) {
+    ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
+    ObjectId camera = scene.AddObject(rig, "Camera", "camera");
+    ObjectId interest = scene.AddObject(rig, "Camera_Interest", "CameraInterest");
+    scene.SetSRT(camera, {1, 1, 1}, rotation, cameraAt);
+    scene.SetSRT(interest, {1, 1, 1}, {0, 0, 0}, interestAt);
+    return camera;
+}
+
 class CameraTest : public PluginTest {
 protected:
     // The sensor text of the first camera item of the active scene's inventory.
@@ -202,16 +214,11 @@ TEST_F(CameraTest, UpIsTheCamerasOwnAndNeverAlongTheView) {
     };
     for (const UpCase& c : cases) {
         SceneBuilder scene;
-        ObjectId camera;
         if (c.rig) {
-            ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
-            camera = scene.AddObject(rig, "Camera", "camera");
-            ObjectId interest = scene.AddObject(rig, "Camera_Interest", "CameraInterest");
-            scene.SetSRT(interest, {1, 1, 1}, {0, 0, 0}, c.interest);
+            AddRig(scene, c.translation, c.interest, c.rotation);
         } else {
-            camera = scene.AddObject(scene.Root(), "Camera", "camera");
+            scene.SetSRT(scene.AddObject(scene.Root(), "Camera", "camera"), {1, 1, 1}, c.rotation, c.translation);
         }
-        scene.SetSRT(camera, {1, 1, 1}, c.rotation, c.translation);
         scene.Activate();
         XSI::host::ClearLog();
         const std::string section = FirstCameraSection();
@@ -230,11 +237,7 @@ TEST_F(CameraTest, UnturnedCameraWritesTheUpExactly) {
 // An interest on the camera itself gives no direction: the camera looks along its local -Z.
 TEST_F(CameraTest, InterestOnTheCameraLooksAlongItsLocalMinusZWithAWarning) {
     SceneBuilder scene;
-    ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
-    ObjectId camera = scene.AddObject(rig, "Camera", "camera");
-    ObjectId interest = scene.AddObject(rig, "Camera_Interest", "CameraInterest");
-    scene.SetSRT(camera, {1, 1, 1}, {0, 90, 0}, {1, 2, 3});
-    scene.SetSRT(interest, {1, 1, 1}, {0, 0, 0}, {1, 2, 3});
+    AddRig(scene, {1, 2, 3}, {1, 2, 3}, {0, 90, 0});
     scene.Activate();
     const std::string section = FirstCameraSection();
     EXPECT_EQ(Origin(section), "1, 2, 3");
@@ -272,10 +275,7 @@ TEST_F(CameraTest, FieldOfViewAndAspectOutsideTheirRangesAreClamped) {
     };
     for (const ClampCase& c : cases) {
         SceneBuilder scene;
-        ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
-        ObjectId camera = scene.AddObject(rig, "Camera", "camera");
-        scene.AddObject(rig, "Camera_Interest", "CameraInterest");
-        scene.SetSRT(camera, {1, 1, 1}, {0, 0, 0}, {0, 0, 5});
+        ObjectId camera = AddRig(scene, {0, 0, 5}, {0, 0, 0});
         scene.SetParameter(camera, "fovtype", c.fovtype);
         scene.SetParameter(camera, "fov", c.fov);
         scene.SetParameter(camera, "aspect", c.aspect);
@@ -304,15 +304,28 @@ TEST_F(CameraTest, CameraWithANumberThatIsNotFiniteIsLeftOut) {
                   "Camera Lost is left out: a value of its transformation, geometry or parameters is not finite"});
 }
 
+// The film follows the image settings only; an image without a pixel, which the renderer
+// refuses, is written one pixel wide or high.
 TEST_F(CameraTest, FilmSizeFollowsTheImageSettingsOnly) {
+    struct SizeCase {
+        int width, height;
+        const char* lines;
+        std::vector<std::string> warnings;
+    };
+    const SizeCase cases[] = {
+        {1920, 1080, "\t\t<integer name=\"width\" value=\"1920\"/>\n\t\t<integer name=\"height\" value=\"1080\"/>\n", {}},
+        {0, 0, "\t\t<integer name=\"width\" value=\"1\"/>\n\t\t<integer name=\"height\" value=\"1\"/>\n",
+         {"Width 0 is below 1; 1 is written", "Height 0 is below 1; 1 is written"}},
+    };
     BuildMinimalScene();
-    Settings().Width = 1920;
-    Settings().Height = 1080;
-    const std::string section = FirstCameraSection();
-    EXPECT_NE(section.find("\t\t<integer name=\"width\" value=\"1920\"/>\n"
-                           "\t\t<integer name=\"height\" value=\"1080\"/>\n"),
-              std::string::npos)
-        << section;
+    for (const SizeCase& c : cases) {
+        Settings().Width = c.width;
+        Settings().Height = c.height;
+        XSI::host::ClearLog();
+        const std::string section = FirstCameraSection();
+        EXPECT_NE(section.find(c.lines), std::string::npos) << section;
+        EXPECT_EQ(Messages(XSI::siWarningMsg), c.warnings) << c.width;
+    }
 }
 
 class CameraExportTest : public PluginTest {
@@ -362,20 +375,6 @@ TEST_F(CameraExportTest, OneCameraIsWrittenWithoutSayingWhich) {
     AddSettingsProperty();
     Press("export_vel");
     for (const std::string& message : Messages()) EXPECT_EQ(message.find("cameras: the last"), std::string::npos) << message;
-}
-
-// An image without a pixel is refused by the renderer.
-TEST_F(CameraTest, ImageSizeBelowOnePixelWritesOne) {
-    BuildMinimalScene();
-    Settings().Width = 0;
-    Settings().Height = 0;
-    const std::string section = FirstCameraSection();
-    EXPECT_NE(section.find("\t\t<integer name=\"width\" value=\"1\"/>\n"
-                           "\t\t<integer name=\"height\" value=\"1\"/>\n"),
-              std::string::npos)
-        << section;
-    EXPECT_EQ(Messages(XSI::siWarningMsg),
-              (std::vector<std::string>{"Width 0 is below 1; 1 is written", "Height 0 is below 1; 1 is written"}));
 }
 
 TEST_F(CameraExportTest, LensShadersAreReportedOnlyInDebugMode) {
