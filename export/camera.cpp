@@ -4,8 +4,12 @@
 #include <numbers>
 
 #include "export/export_time.h"
+#include "export/finite_check.h"
+#include "export/look_at.h"
 #include "export/sampler_filter.h"
+#include "export/scene_inventory.h"
 #include "export/scene_text.h"
+#include "export/setting_minimum.h"
 #include "export/shader_id.h"
 #include "export/transforms.h"
 #include "plugin/messages.h"
@@ -21,6 +25,10 @@ constexpr const char* kIndent = "\t";
 constexpr const char* kFilmIndent = "\t\t";
 constexpr const char* kLookAtIndent = "\t  ";
 
+void WarnAboutCamera(const XSI::X3DObject& item, const std::string& what) {
+    Log("Camera " + item.GetName().Str() + ": " + what, XSI::siWarningMsg);
+}
+
 // The camera object of an inventory item: the item itself, or the first camera of a rig.
 XSI::Camera CameraOf(const XSI::X3DObject& item) {
     if (item.GetType() == "camera") return XSI::Camera(item.GetRef());
@@ -32,11 +40,14 @@ XSI::Camera CameraOf(const XSI::X3DObject& item) {
 }
 
 // Where the camera looks: the item's second child (a rig's interest) when it has one other
-// than the camera itself; otherwise one unit ahead along the camera's own local -Z axis.
+// than the camera itself; otherwise, and when the interest sits on the camera (no view
+// direction), one unit ahead along the camera's own local -Z axis.
 CVector3 TargetOf(const XSI::X3DObject& item, const XSI::Camera& camera, const XSI::MATH::CTransformation& global) {
     const XSI::CRef interest = item.GetChildren().GetItem(1);
     if (interest.IsValid() && interest != camera.GetRef()) {
-        return GlobalTransformation(XSI::X3DObject(interest)).GetTranslation();
+        const CVector3 target = GlobalTransformation(XSI::X3DObject(interest)).GetTranslation();
+        if (!SamePlace(global.GetTranslation(), target)) return target;
+        WarnAboutCamera(item, "its interest sits on the camera; it looks along its local -Z axis");
     }
     return PointAlongLocalMinusZ(global);
 }
@@ -48,15 +59,38 @@ void LogLensShaders(const XSI::Camera& camera) {
     }
 }
 
+// The renderer needs an angle strictly between 0 and 180 degrees: 1 is taken at or below 0,
+// 179 at or above 180, with a warning.
+float WithinHalfTurn(const XSI::X3DObject& item, float angle) {
+    if (angle > 0.0f && angle < 180.0f) return angle;
+    const float kept = angle > 0.0f ? 179.0f : 1.0f;
+    WarnAboutCamera(item, "field of view " + text::Number(angle) + " is not between 0 and 180 degrees; " +
+                              text::Number(kept) + " is taken");
+    return kept;
+}
+
 // The vertical field of view in degrees. With "fovtype" 1 the host's "fov" is horizontal and
-// is turned into the vertical angle with the camera's "aspect".
-float FieldOfView(const XSI::Camera& camera) {
-    const float fov = ParameterAtExportTime(camera, "fov");
+// is turned into the vertical angle with the camera's "aspect", which must be positive.
+float FieldOfView(const XSI::X3DObject& item, const XSI::Camera& camera) {
+    const float fov = WithinHalfTurn(item, ParameterAtExportTime(camera, "fov"));
     if (static_cast<int>(ParameterAtExportTime(camera, "fovtype")) != 1) return fov;
-    const float aspect = ParameterAtExportTime(camera, "aspect");
+    float aspect = ParameterAtExportTime(camera, "aspect");
+    if (!(aspect > 0.0f) || !std::isfinite(aspect)) {
+        WarnAboutCamera(item, "aspect " + text::Number(aspect) + " is not positive; 1 is taken");
+        aspect = 1.0f;
+    }
     const double halfTangent = std::tan(fov * 0.5 * std::numbers::pi / 180);
     const double half = std::atan(halfTangent * (1.0 / aspect));
-    return static_cast<float>((half + half) * 180 / std::numbers::pi);
+    // An extreme aspect can still round the vertical angle to 0 or 180.
+    return WithinHalfTurn(item, static_cast<float>((half + half) * 180 / std::numbers::pi));
+}
+
+// Several cameras: the last of the list is written, and the user is told which.
+void ReportWhichCameraIsWritten(const XSI::X3DObject& item) {
+    const XSI::CRefArray& cameras = Inventory().cameras;
+    const int count = cameras.GetCount();
+    if (count < 2 || !(cameras[count - 1] == item.GetRef())) return;
+    Log(text::Number(count) + " cameras: the last, " + item.GetName().Str() + ", is written");
 }
 
 }  // namespace
@@ -70,14 +104,21 @@ std::string ExportCamera(const XSI::X3DObject& item) {
     const XSI::MATH::CTransformation global = GlobalTransformation(camera);
     const CVector3 origin = global.GetTranslation();
     const CVector3 target = TargetOf(item, camera, global);
+    const CVector3 up = LookAtUp(global, origin, target);
     LogLensShaders(camera);
-    const float fov = FieldOfView(camera);
+    const float fov = FieldOfView(item, camera);
     const bool perspective = static_cast<int>(ParameterAtExportTime(camera, "proj")) == 1;
     const std::string sampler = ExportSampler();
     const std::string filter = ExportReconstructionFilter();
-    if (!perspective) return {};
-
+    if (!perspective) {
+        WarnAboutCamera(item, "it is not a perspective camera; no sensor is written for it");
+        return {};
+    }
     const ExportSettings& settings = Settings();
+    const int width = AtLeast("Width", settings.Width, 1);
+    const int height = AtLeast("Height", settings.Height, 1);
+
+    const FiniteCheck check;
     std::string out = "\n";
     text::Element(out, "", "sensor").Attr("type", "perspective").Attr("id", "Camera01").Open();
     text::ValueLine(out, kIndent, "float", "fov", fov);
@@ -88,18 +129,23 @@ std::string ExportCamera(const XSI::X3DObject& item) {
     text::Element(out, kLookAtIndent, "lookAt")
         .Attr("origin", text::Point(origin))
         .AttrOnNextLine(kLookAtIndent, "target", text::Point(target))
-        .AttrOnNextLine(kLookAtIndent, "up", "0, 1, 0")
+        .AttrOnNextLine(kLookAtIndent, "up", text::Point(up))
         .Empty();
     text::EndTag(out, kIndent, "transform");
     text::Element(out, kIndent, "film").Attr("type", "hdrfilm").Attr("id", "film").Open();
-    text::ValueLine(out, kFilmIndent, "integer", "width", settings.Width);
-    text::ValueLine(out, kFilmIndent, "integer", "height", settings.Height);
+    text::ValueLine(out, kFilmIndent, "integer", "width", width);
+    text::ValueLine(out, kFilmIndent, "integer", "height", height);
     text::ValueLine(out, kFilmIndent, "string", "fileFormat", "openexr");
     text::ValueLine(out, kFilmIndent, "boolean", "banner", "false");
     out += filter;
     text::EndTag(out, kIndent, "film");
     out += sampler;
     text::EndTag(out, "", "sensor");
+    if (!check.Passed()) {
+        ReportNotFinite("Camera", item.GetName().Str());
+        return {};
+    }
+    ReportWhichCameraIsWritten(item);
     return out;
 }
 

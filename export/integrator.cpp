@@ -1,6 +1,7 @@
 #include "export/integrator.h"
 
 #include "export/scene_text.h"
+#include "export/setting_minimum.h"
 #include "export/table_choice.h"
 
 namespace ostrake {
@@ -21,8 +22,11 @@ std::string ExportIntegrator() {
             text::ValueLine(out, kIndent, "integer", "bsdfSamples", 8);
             break;
         case IntegratorProperties::PathDepths:
-            text::ValueLine(out, kIndent, "integer", "maxDepth", settings.bmaxdepth);
-            text::ValueLine(out, kIndent, "integer", "rrDepth", settings.bRRStartingDepth);
+            // The renderer refuses a maxDepth of 0 (only -1, no limit, or 1 and above) and an
+            // rrDepth below 1.
+            text::ValueLine(out, kIndent, "integer", "maxDepth",
+                            settings.bmaxdepth == -1 ? -1 : AtLeast("bmaxdepth", settings.bmaxdepth, 1));
+            text::ValueLine(out, kIndent, "integer", "rrDepth", AtLeast("bRRStartingDepth", settings.bRRStartingDepth, 1));
             text::ValueLine(out, kIndent, "boolean", "strictNormals", settings.bStricSurfNormals ? "true" : "false");
             break;
         case IntegratorProperties::None:

@@ -1,7 +1,11 @@
 #pragma once
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+
+#include "export/finite_check.h"
 
 namespace ostrake {
 
@@ -16,8 +20,12 @@ inline char* FormatNumber(char* first, char* last, float value) { return std::to
 inline char* FormatNumber(char* first, char* last, int64_t value) { return std::to_chars(first, last, value).ptr; }
 inline char* FormatNumber(char* first, char* last, int value) { return std::to_chars(first, last, value).ptr; }
 
+// Appends a number of the scene text; one that is not finite is counted (finite_check.h).
 template <typename Number>
 void AppendNumber(std::string& out, Number value) {
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value)) CountNonFiniteNumber();
+    }
     char buffer[kMaxNumberText];
     char* end = FormatNumber(buffer, buffer + sizeof buffer, value);
     out.append(buffer, end);

@@ -2,6 +2,7 @@
 
 #include "export/integrator.h"
 #include "export/scene_text.h"
+#include "export/setting_minimum.h"
 #include "export/table_choice.h"
 
 namespace ostrake {
@@ -33,7 +34,8 @@ std::string ExportSampler() {
         case SamplerProperty::Scramble: text::ValueLine(out, kPropertyIndent, "integer", "scramble", 1); break;
         case SamplerProperty::None: break;
     }
-    text::ValueLine(out, kPropertyIndent, "integer", "sampleCount", settings.pixelsamples);
+    // No sample at all would render nothing.
+    text::ValueLine(out, kPropertyIndent, "integer", "sampleCount", AtLeast("pixelsamples", settings.pixelsamples, 1));
     text::EndTag(out, kIndent, "sampler");
     return out;
 }

@@ -27,15 +27,16 @@ struct Classification {
     bool outsideCameraRig;  // only when the parent is not a camera rig
     const char* kind;
     XSI::CRefArray SceneInventory::*list;
+    const char* leftOut;  // why an exportable item of the kind writes nothing, or nullptr
 };
 
 constexpr Classification kClassifications[] = {
-    {"polymsh", false, "polymsh", &SceneInventory::polygonMeshes},
-    {"CameraRoot", false, "camera", &SceneInventory::cameras},
-    {"camera", true, "camera", &SceneInventory::cameras},
-    {"surfmsh", false, "surfmsh", &SceneInventory::surfaceMeshes},
-    {"pointcloud", false, "pointcloud", &SceneInventory::pointClouds},
-    {"hair", false, "polymsh", &SceneInventory::hairObjects},
+    {"polymsh", false, "polymsh", &SceneInventory::polygonMeshes, nullptr},
+    {"CameraRoot", false, "camera", &SceneInventory::cameras, nullptr},
+    {"camera", true, "camera", &SceneInventory::cameras, nullptr},
+    {"surfmsh", false, "surfmsh", &SceneInventory::surfaceMeshes, "surface meshes are not exported"},
+    {"pointcloud", false, "pointcloud", &SceneInventory::pointClouds, nullptr},
+    {"hair", false, "polymsh", &SceneInventory::hairObjects, nullptr},
 };
 
 }  // namespace
@@ -85,7 +86,13 @@ void BuildSceneInventory() {
             Log("Object type [ " + type.Str() + " ], named [ " + item.GetName().Str() + " ], not listed...");
             continue;
         }
-        if (IsExportable(item, match->kind)) (inventory.*match->list).Add(ref);
+        if (!IsExportable(item, match->kind)) continue;
+        (inventory.*match->list).Add(ref);
+        if (match->leftOut) {
+            Log("Object type [ " + type.Str() + " ], named [ " + item.GetName().Str() + " ], is left out: " +
+                    match->leftOut,
+                XSI::siWarningMsg);
+        }
     }
 }
 

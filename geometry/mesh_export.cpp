@@ -1,6 +1,7 @@
 #include "geometry/mesh_export.h"
 
 #include "export/export_time.h"
+#include "export/finite_check.h"
 #include "export/scene_paths.h"
 #include "export/scene_text.h"
 #include "export/transforms.h"
@@ -8,6 +9,7 @@
 #include "geometry/obj_writer.h"
 #include "geometry/ply_writer.h"
 #include "geometry/side_file_names.h"
+#include "materials/material_export.h"
 #include "plugin/messages.h"
 #include "plugin/run_state.h"
 #include "xsi_customproperty.h"
@@ -31,23 +33,43 @@ struct SideFile {
     std::string path;
     bool ply = false;
     bool normals = false;
+    // The mesh's material when it needs texture coordinates that the mesh may lack, else empty.
+    std::string anisotropicMaterial;
+    std::string meshName;
 };
 
-// The triangle form: the host's triangulation corner by corner.
-void WriteTriangleForm(XSI::CTriangleRefArray triangles, const XSI::MATH::CTransformation& global, bool hasUVs,
+// The renderer refuses an anisotropic material on a mesh without texture coordinates: such a
+// mesh gets generated ones, with a warning. Returns whether the mesh now has UVs.
+template <typename Mesh>
+bool GenerateUVsWhereNeeded(Mesh& mesh, bool hasUVs, const SideFile& file) {
+    if (hasUVs || file.anisotropicMaterial.empty()) return hasUVs;
+    GenerateUVs(mesh);
+    Log("Mesh " + file.meshName + ": material " + file.anisotropicMaterial +
+            " is anisotropic and the mesh has no texture coordinates; generated ones are written",
+        XSI::siWarningMsg);
+    return true;
+}
+
+// The triangle form: the host's triangulation corner by corner. False, with no file written,
+// when a number would not be finite.
+bool WriteTriangleForm(XSI::CTriangleRefArray triangles, const XSI::MATH::CTransformation& global, bool hasUVs,
                        const SideFile& file) {
-    const CornerMesh mesh = ReadCornerMesh(triangles, global, file.normals, hasUVs);
+    CornerMesh mesh = ReadCornerMesh(triangles, global, file.normals, hasUVs);
     triangles = XSI::CTriangleRefArray();  // the record holds all that is written
+    hasUVs = GenerateUVsWhereNeeded(mesh, hasUVs, file);
+    if (!WritesOnlyFiniteNumbers(mesh, file.normals, hasUVs)) return false;
     if (file.ply) {
         WritePlyFile(file.path, [&](BodyWriter& out) { BuildPlyBody(mesh, file.normals, hasUVs, out); },
                      int64_t{3} * mesh.triangleCount, mesh.triangleCount, file.normals, hasUVs);
     } else {
         WriteObjFiles(file.path, [&](BodyWriter& out) { BuildObjBody(mesh, file.normals, hasUVs, out); });
     }
+    return true;
 }
 
-// The indexed form: the host's accessor, subdivided `level` times.
-void WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH::CTransformation& global,
+// The indexed form: the host's accessor, subdivided `level` times. False, with no file
+// written, when a number would not be finite.
+bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH::CTransformation& global,
                       int uvValueSize, bool hasUVs, const SideFile& file) {
     IndexedMesh mesh;
     {
@@ -63,6 +85,8 @@ void WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
         hasUVs = (hasUVs || file.ply) && uvSets > 0;
         mesh = ReadIndexedMesh(accessor, global, file.normals, hasUVs);
     }
+    hasUVs = GenerateUVsWhereNeeded(mesh, hasUVs, file);
+    if (!WritesOnlyFiniteNumbers(mesh, file.normals, hasUVs)) return false;
     if (file.ply) {
         const PlyVertexSplit split = SplitPlyVertices(mesh, file.normals, hasUVs);
         WritePlyFile(file.path, [&](BodyWriter& out) { BuildPlyBody(mesh, split, file.normals, hasUVs, out); },
@@ -70,9 +94,10 @@ void WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
     } else {
         WriteObjFiles(file.path, [&](BodyWriter& out) { BuildObjBody(mesh, file.normals, hasUVs, out); });
     }
+    return true;
 }
 
-void WriteSideFile(const XSI::Geometry& geometry, const XSI::Material& material, int level,
+bool WriteSideFile(const XSI::Geometry& geometry, const XSI::Material& material, int level,
                    const XSI::MATH::CTransformation& global, const SideFile& file) {
     const int uvValueSize = material.GetCurrentUV().GetValueSize();
     const bool hasUVs = uvValueSize != -1;
@@ -87,10 +112,9 @@ void WriteSideFile(const XSI::Geometry& geometry, const XSI::Material& material,
 
     if (level > 0) {
         triangles = XSI::CTriangleRefArray();
-        WriteIndexedForm(geometry, level, global, uvValueSize, hasUVs, file);
-    } else {
-        WriteTriangleForm(std::move(triangles), global, hasUVs, file);
+        return WriteIndexedForm(geometry, level, global, uvValueSize, hasUVs, file);
     }
+    return WriteTriangleForm(std::move(triangles), global, hasUVs, file);
 }
 
 std::string ShapeElement(const char* type, const std::string& fileName, const std::string& materialName) {
@@ -117,8 +141,12 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     const std::string name = "_" + SideFileNamePart(mesh) + (ply ? ".ply" : ".obj");
     const XSI::CString scenePath(state.sceneFilePath);
     if (!settings.over_geo) {
-        WriteSideFile(geometry, material, level, global,
-                      {PathWithoutExtension(state.sceneFilePath) + name, ply, settings.smooth_mesh});
+        SideFile file{PathWithoutExtension(state.sceneFilePath) + name, ply, settings.smooth_mesh, {}, mesh.GetName().Str()};
+        if (NeedsTextureCoordinates(material)) file.anisotropicMaterial = material.GetName().Str();
+        if (!WriteSideFile(geometry, material, level, global, file)) {
+            ReportNotFinite("Mesh", file.meshName);
+            return {};
+        }
     }
     return ShapeElement(ply ? "ply" : "obj", SceneBaseName(scenePath).Str() + name, material.GetName().Str());
 }

@@ -1,6 +1,12 @@
 #include "geometry/mesh_reading.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <span>
+
+#include "export/finite_check.h"
 
 namespace ostrake {
 namespace {
@@ -10,6 +16,39 @@ void Cross(const double a[3], const double b[3], double out[3]) {
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
+
+// The two longest sides of the bounding box of positions (x, y, z triples) and how a position
+// maps into them.
+class GeneratedMapping {
+public:
+    explicit GeneratedMapping(std::span<const double> positions) {
+        for (int axis = 0; axis < 3; ++axis) {
+            low_[axis] = std::numeric_limits<double>::infinity();
+            double high = -low_[axis];
+            for (size_t i = static_cast<size_t>(axis); i < positions.size(); i += 3) {
+                low_[axis] = std::min(low_[axis], positions[i]);
+                high = std::max(high, positions[i]);
+            }
+            extent_[axis] = high > low_[axis] ? high - low_[axis] : 0.0;
+        }
+        std::array<int, 3> axes = {0, 1, 2};
+        std::stable_sort(axes.begin(), axes.end(), [&](int a, int b) { return extent_[a] > extent_[b]; });
+        u_ = axes[0];
+        v_ = axes[1];
+    }
+    void Map(const double* position, double& u, double& v) const {
+        u = Scaled(position, u_);
+        v = Scaled(position, v_);
+    }
+
+private:
+    double Scaled(const double* position, int axis) const {
+        return extent_[axis] > 0.0 ? (position[axis] - low_[axis]) / extent_[axis] : 0.0;
+    }
+    double low_[3];
+    double extent_[3];
+    int u_ = 0, v_ = 1;
+};
 
 }  // namespace
 
@@ -119,6 +158,44 @@ IndexedMesh ReadIndexedMesh(const XSI::CGeometryAccessor& accessor, const XSI::M
     accessor.GetTriangleNodeIndices(indices);
     mesh.triangleNodeIndices.assign(indices.GetArray(), indices.GetArray() + indices.GetCount());
     return mesh;
+}
+
+void GenerateUVs(CornerMesh& mesh) {
+    const GeneratedMapping mapping(mesh.positions);
+    const size_t corners = mesh.positions.size() / 3;
+    mesh.uvs.resize(corners * 2);
+    for (size_t corner = 0; corner < corners; ++corner) {
+        mapping.Map(&mesh.positions[corner * 3], mesh.uvs[corner * 2], mesh.uvs[corner * 2 + 1]);
+    }
+}
+
+void GenerateUVs(IndexedMesh& mesh) {
+    const GeneratedMapping mapping(mesh.vertexPositions);
+    int32_t nodes = 0;
+    for (int32_t node : mesh.triangleNodeIndices) nodes = std::max(nodes, node + 1);
+    mesh.nodeUVs.assign(static_cast<size_t>(nodes) * 3, 0.0f);
+    for (size_t corner = 0; corner < mesh.triangleNodeIndices.size(); ++corner) {
+        const size_t vertex = static_cast<size_t>(mesh.triangleVertexIndices[corner]);
+        if (vertex * 3 + 2 >= mesh.vertexPositions.size()) continue;
+        double u = 0, v = 0;
+        mapping.Map(&mesh.vertexPositions[vertex * 3], u, v);
+        float* uv = &mesh.nodeUVs[static_cast<size_t>(mesh.triangleNodeIndices[corner]) * 3];
+        uv[0] = static_cast<float>(u);
+        uv[1] = static_cast<float>(v);
+    }
+}
+
+bool WritesOnlyFiniteNumbers(const CornerMesh& mesh, bool normals, bool uvs) {
+    return AllFinite(mesh.positions) && (!normals || AllFinite(mesh.normals)) && (!uvs || AllFinite(mesh.uvs));
+}
+
+bool WritesOnlyFiniteNumbers(const IndexedMesh& mesh, bool normals, bool uvs) {
+    if (!AllFinite(mesh.vertexPositions) || (normals && !AllFinite(mesh.nodeNormals))) return false;
+    if (!uvs) return true;
+    for (size_t i = 0; i + 1 < mesh.nodeUVs.size(); i += 3) {
+        if (!std::isfinite(mesh.nodeUVs[i]) || !std::isfinite(mesh.nodeUVs[i + 1])) return false;
+    }
+    return true;
 }
 
 }  // namespace ostrake

@@ -27,4 +27,16 @@ CornerMesh ReadCornerMesh(const XSI::CTriangleRefArray& triangles, const XSI::MA
 IndexedMesh ReadIndexedMesh(const XSI::CGeometryAccessor& accessor, const XSI::MATH::CTransformation& global,
                             bool normals, bool uvs);
 
+// Generated texture coordinates, for a mesh that has none where the renderer needs them: each
+// world position's two coordinates across the two longest sides of the mesh's bounding box
+// (the longer gives u; x before y before z where sides are equal), scaled to 0..1. The triangle
+// form gets one UV per corner, the indexed form one per node, from the node's vertex.
+void GenerateUVs(CornerMesh& mesh);
+void GenerateUVs(IndexedMesh& mesh);
+
+// Whether every number that the body writes is finite: positions, and normals and UVs when
+// they are written (the indexed form writes u and v of its nodes' u, v, w).
+bool WritesOnlyFiniteNumbers(const CornerMesh& mesh, bool normals, bool uvs);
+bool WritesOnlyFiniteNumbers(const IndexedMesh& mesh, bool normals, bool uvs);
+
 }  // namespace ostrake

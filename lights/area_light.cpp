@@ -23,16 +23,25 @@ constexpr FlatShape kFlatShapes[] = {
     {2, "disk", "\t"},
 };
 
-// The emitter takes its power as "radiance": the renderer ignores an "intensity" there.
-std::string FlatShapeText(const FlatShape& shape, const XSI::Light& light, float intensity) {
-    std::string out = "\n";
-    text::Element(out, "", "shape").Attr("type", shape.type).Open();
+// The light's global transformation in the scale, rotate and translate form.
+void AppendToWorld(std::string& out, const XSI::Light& light) {
     text::Element(out, "\t", "transform").Attr("name", "toWorld").Open();
     out += TrsTransformText(light);
     text::EndTag(out, "\t", "transform");
+}
+
+// The emitter takes its power as "radiance": the renderer ignores an "intensity" there.
+void AppendAreaEmitter(std::string& out, float intensity) {
     text::Element(out, "\t", "emitter").Attr("type", "area").Open();
     text::ValueLine(out, "\t    ", "spectrum", "radiance", intensity);
     text::EndTag(out, "\t", "emitter");
+}
+
+std::string FlatShapeText(const FlatShape& shape, const XSI::Light& light, float intensity) {
+    std::string out = "\n";
+    text::Element(out, "", "shape").Attr("type", shape.type).Open();
+    AppendToWorld(out, light);
+    AppendAreaEmitter(out, intensity);
     text::EndTag(out, shape.closingIndent, "shape");
     return out;
 }
@@ -52,13 +61,17 @@ std::string SphereText(const XSI::MATH::CVector3& position, float radius, float 
     return out;
 }
 
-std::string CylinderText(float radius) {
+// Placed by the light's transformation and emitting like the rectangle and the disk; without
+// them the renderer drew a grey cylinder at the origin that gives no light.
+std::string CylinderText(const XSI::Light& light, float radius, float intensity) {
     std::string out = "\n";
     text::Element(out, "", "shape").Attr("type", "cylinder").Open();
     text::ValueLine(out, "\t", "float", "radius", radius);
+    AppendToWorld(out, light);
     text::Element(out, "\t", "bsdf").Attr("type", "twosided").Open();
     text::Element(out, "\t  ", "bsdf").Attr("type", "diffuse").Empty();
     text::EndTag(out, "\t", "bsdf");
+    AppendAreaEmitter(out, intensity);
     text::EndTag(out, "", "shape");
     return out;
 }
@@ -72,8 +85,9 @@ std::string WriteAreaLight(const XSI::Light& light, const XSI::MATH::CVector3& p
         if (kind == shape.kind) return FlatShapeText(shape, light, intensity);
     }
     if (kind == 3) return SphereText(position, radius, intensity);
-    if (kind == 4) return CylinderText(radius);
+    if (kind == 4) return CylinderText(light, radius, intensity);
     Log("Not valid shape, use square or sphere", XSI::siWarningMsg);
+    WarnAboutLight(light, "area shape " + text::Number(kind) + " is not 1 to 4; the light is left out");
     return {};
 }
 

@@ -6,10 +6,10 @@
 
 namespace ostrake {
 
-// The emitting shape of an area light, by its "LightAreaGeom": 1 a rectangle and 2 a disk,
-// placed by the light's global transformation; 3 a sphere at the light's position; 4 a
-// cylinder. The radius of the sphere and the cylinder is "LightAreaXformSX". Any other kind
-// logs "Not valid shape, use square or sphere" and gives no text.
+// The emitting shape of an area light, by its "LightAreaGeom": 1 a rectangle, 2 a disk and 4 a
+// cylinder, placed by the light's global transformation; 3 a sphere at the light's position.
+// The radius of the sphere and the cylinder is "LightAreaXformSX". Any other kind logs "Not
+// valid shape, use square or sphere" and a warning naming the light, and gives no text.
 std::string WriteAreaLight(const XSI::Light& light, const XSI::MATH::CVector3& position, float intensity);
 
 }  // namespace ostrake

@@ -1,6 +1,9 @@
 #include "lights/environment_stack.h"
 
+#include <vector>
+
 #include "export/export_time.h"
+#include "export/shader_id.h"
 #include "plugin/messages.h"
 #include "xsi_application.h"
 #include "xsi_shader.h"
@@ -12,30 +15,46 @@ bool IsImageBasedLightingFile(const std::string& path) {
     return path.find(".hdr") != std::string::npos || path.find(".exr") != std::string::npos;
 }
 
-}  // namespace
-
-std::string FindEnvironmentImage() {
-    std::string found;
+// The shaders on the active pass's "Environment Shader Stack", in the host's order.
+std::vector<XSI::Shader> PassEnvironmentShaders() {
+    std::vector<XSI::Shader> shaders;
     const XSI::ProjectItem pass = XSI::Application().GetActiveProject().GetActiveScene().GetActivePass();
     for (const XSI::CRef& stackRef : pass.GetNestedObjects()) {
         const XSI::SIObject stack(stackRef);
         if (!(stack.GetName() == "Environment Shader Stack")) continue;
         for (const XSI::CRef& shaderRef : stack.GetNestedObjects()) {
-            if (!(XSI::SIObject(shaderRef).GetType() == "Shader")) continue;
-            for (const XSI::CRef& clipRef : XSI::Shader(shaderRef).GetImageClips()) {
-                const std::string path =
-                    ParameterAtExportTime(XSI::Clip(clipRef).GetSource(), "path").GetAsText().Str();
-                if (path.empty()) {
-                    Log(" None file selected for environment", XSI::siWarningMsg);
-                } else if (IsImageBasedLightingFile(path)) {
-                    found = path;
-                } else {
-                    Log(" Not valid IBL file: " + path, XSI::siWarningMsg);
-                }
+            if (XSI::SIObject(shaderRef).GetType() == "Shader") shaders.emplace_back(shaderRef);
+        }
+    }
+    return shaders;
+}
+
+}  // namespace
+
+std::string FindEnvironmentImage() {
+    std::string found;
+    for (const XSI::Shader& shader : PassEnvironmentShaders()) {
+        for (const XSI::CRef& clipRef : shader.GetImageClips()) {
+            const std::string path = ParameterAtExportTime(XSI::Clip(clipRef).GetSource(), "path").GetAsText().Str();
+            if (path.empty()) {
+                Log(" None file selected for environment", XSI::siWarningMsg);
+            } else if (IsImageBasedLightingFile(path)) {
+                found = path;
+            } else {
+                Log(" Not valid IBL file: " + path, XSI::siWarningMsg);
             }
         }
     }
     return found;
+}
+
+void WarnAboutPassEnvironment() {
+    for (const XSI::Shader& shader : PassEnvironmentShaders()) {
+        Log("Environment shader " + shader.GetName().Str() + " (" + ShaderId(shader).Str() +
+                ") of the pass is left out: the environment is written from a light with the "
+                "vel_environment_light shader",
+            XSI::siWarningMsg);
+    }
 }
 
 }  // namespace ostrake

@@ -9,4 +9,8 @@ namespace ostrake {
 // a debug message only: the environment emitter takes its image from its own light shader.
 std::string FindEnvironmentImage();
 
+// The scene file's environment comes only from lights with the vel_environment_light shader:
+// each shader on the pass's environment stack is left out with a warning naming it.
+void WarnAboutPassEnvironment();
+
 }  // namespace ostrake

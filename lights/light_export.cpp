@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "export/finite_check.h"
 #include "export/scene_inventory.h"
 #include "lights/environment_light.h"
 #include "lights/environment_stack.h"
@@ -48,6 +49,7 @@ std::vector<XSI::Light> ExportableLights() {
 
 std::string ExportLights() {
     SceneRoot() = XSI::Application().GetActiveSceneRoot();
+    WarnAboutPassEnvironment();
     const std::vector<XSI::Light> lights = ExportableLights();
     if (lights.empty()) {
         Log("Any Lights for exporter");
@@ -68,14 +70,21 @@ std::string ExportLights() {
         if (Settings().loglevel) LogDebug("XSI environment finded: " + FindEnvironmentImage());
 
         const LightKind kind = KindOf(reading);
-        if (kind == LightKind::Environment || kind == LightKind::Sky) {
-            if (environmentWritten) {
-                WarnAboutLight(light, "left out, the scene already has an environment emitter");
-                continue;
-            }
-            environmentWritten = true;
+        const bool environment = kind == LightKind::Environment || kind == LightKind::Sky;
+        if (environment && environmentWritten) {
+            WarnAboutLight(light, "left out, the scene already has an environment emitter");
+            continue;
         }
-        section += WriteLight(kind, reading);
+        // Logged before the check: the colour is not written, so it cannot leave the light out.
+        if (kind == LightKind::PointOrArea) LogColorValues(reading.shader);
+        const FiniteCheck check;
+        const std::string text = WriteLight(kind, reading);
+        if (!check.Passed()) {
+            ReportNotFinite("Light", light.GetName().Str());
+            continue;
+        }
+        if (environment) environmentWritten = true;
+        section += text;
     }
     return section;
 }

@@ -7,7 +7,6 @@
 #include "plugin/run_state.h"
 
 namespace ostrake {
-namespace {
 
 void LogColorValues(const XSI::Shader& shader) {
     if (!Settings().loglevel) return;
@@ -16,15 +15,13 @@ void LogColorValues(const XSI::Shader& shader) {
     LogDebug("Color values: " + text::Number(red) + " " + text::Number(green) + " " + text::Number(blue));
 }
 
-}  // namespace
-
 std::string WritePointOrAreaLight(const LightReading& reading) {
-    LogColorValues(reading.shader);
     if (static_cast<bool>(ParameterAtExportTime(reading.light, "LightArea"))) {
         return WriteAreaLight(reading.light, reading.position, reading.intensity);
     }
     if (reading.shaderId != "soft_light") {
         Log("Not valid Node connect", XSI::siWarningMsg);
+        WarnAboutLight(reading.light, "its shader \"" + reading.shaderId + "\" gives no point emitter; the light is left out");
         return {};
     }
     std::string out = "\n";

@@ -1,7 +1,9 @@
 #include "lights/spot_light.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "export/look_at.h"
 #include "export/scene_inventory.h"
 #include "export/scene_text.h"
 #include "export/transforms.h"
@@ -12,15 +14,16 @@ namespace {
 
 // The cone minus the spread, taken in double precision and kept in single precision. The
 // renderer stops on a beam wider than the cone, so the width is kept within 0 and the cone.
+// A width that is not finite stays as it is, and leaves the light out.
 float BeamWidth(const XSI::Light& light, float cone, float spread) {
     const float width = static_cast<float>(static_cast<double>(cone) - static_cast<double>(spread));
+    if (!std::isfinite(width)) return width;
     const float kept = std::max(0.0f, std::min(width, cone));
     if (kept != width) {
         WarnAboutLight(light, "beamWidth " + text::Number(width) + " kept within 0 and cutoffAngle " + text::Number(cone));
     }
     return kept;
 }
-
 
 }  // namespace
 
@@ -29,7 +32,9 @@ XSI::MATH::CVector3 SpotTarget(const XSI::Light& light, const XSI::MATH::CVector
     if (parent.IsValid() && !(parent.GetRef() == SceneRoot().GetRef())) {
         const XSI::CRefArray children = parent.GetChildren();
         if (children.GetCount() > 1 && !(children[1] == light.GetRef())) {
-            return GlobalTransformation(XSI::X3DObject(children[1])).GetTranslation();
+            const XSI::MATH::CVector3 target = GlobalTransformation(XSI::X3DObject(children[1])).GetTranslation();
+            if (!SamePlace(position, target)) return target;
+            WarnAboutLight(light, "its interest sits on the light; it aims along its local -Z axis");
         }
     }
     return PointAlongLocalMinusZ(GlobalTransformation(light));

@@ -43,12 +43,22 @@ std::string WriteIorLines(const XSI::Shader& shader) {
     return WriteFloatProperty(shader, "intIOR", "intIOR") + WriteFloatProperty(shader, "extIOR", "extIOR");
 }
 
+std::string_view DistributionNameAt(int index) { return kDistributionNames[index]; }
+
 std::string_view DistributionName(const XSI::Shader& shader) {
     return TableEntry(kDistributionNames, shader, "distrib");
 }
 
 std::string WriteRoughnessLines(const XSI::Shader& shader) {
-    return WriteStringLine("distribution", DistributionName(shader)) + WriteFloatProperty(shader, "alpha", "alpha");
+    std::string_view distribution = DistributionName(shader);
+    if (distribution == DistributionNameAt(kAnisotropicDistribution)) {
+        distribution = DistributionNameAt(0);
+        Log("Shader " + shader.GetName().Str() + ": distrib \"" + std::string(DistributionNameAt(kAnisotropicDistribution)) +
+                "\" is anisotropic, which only the dielectric takes; \"" + std::string(distribution) +
+                "\" is written instead",
+            XSI::siWarningMsg);
+    }
+    return WriteStringLine("distribution", distribution) + WriteFloatProperty(shader, "alpha", "alpha");
 }
 
 }  // namespace ostrake

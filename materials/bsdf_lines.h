@@ -27,9 +27,15 @@ std::string_view TableEntry(std::span<const std::string_view> table, const XSI::
 // The float lines of the interior and exterior indices of refraction.
 std::string WriteIorLines(const XSI::Shader& shader);
 
+// The index of the anisotropic distribution "as" in the table of `distrib`.
+constexpr int kAnisotropicDistribution = 3;
+// The microfacet distribution at an index of the table of `distrib`.
+std::string_view DistributionNameAt(int index);
 // The microfacet distribution named by the shader's `distrib`.
 std::string_view DistributionName(const XSI::Shader& shader);
-// The lines of a rough isotropic surface: the distribution line, then float alpha.
+// The lines of a rough isotropic surface (plastic, coating): the distribution line, then float
+// alpha. The renderer refuses the anisotropic "as" there: the first distribution is written
+// instead, with a warning naming the shader.
 std::string WriteRoughnessLines(const XSI::Shader& shader);
 
 }  // namespace ostrake

@@ -14,6 +14,8 @@ std::string WriteDiffuseBsdf(std::string_view id, const XSI::Shader& shader);
 std::string WritePlasticBsdf(std::string_view id, const XSI::Shader& shader);
 // "dielectric" or "roughdielectric".
 std::string WriteDielectricBsdf(std::string_view id, const XSI::Shader& shader);
+// A rough dielectric with the anisotropic distribution "as" and alphaU other than alphaV.
+bool IsAnisotropicDielectric(const XSI::Shader& shader);
 // "coating" or "roughcoating", with its base.
 std::string WriteCoatingBsdf(std::string_view id, const XSI::Shader& shader);
 // The coating's base: a reference to the nested BSDF at its `matbase` port, or an inline diffuse.

@@ -9,11 +9,17 @@ namespace {
 // The renderer reads the dielectric's specular factors as spectra only.
 std::string SpectrumValueLine(const XSI::Shader& shader, std::string_view property, std::string_view parameter) {
     std::string line;
-    text::ValueLine(line, "\t", "spectrum", property, ReadText(shader, parameter));
+    text::ValueLine(line, "\t", "spectrum", property, ReadNumberText(shader, parameter));
     return line;
 }
 
 }  // namespace
+
+bool IsAnisotropicDielectric(const XSI::Shader& shader) {
+    return ReadFlag(shader, "rough") && ReadInteger(shader, "distrib") == kAnisotropicDistribution &&
+           static_cast<double>(ParameterAtExportTime(shader, "alphaU")) !=
+               static_cast<double>(ParameterAtExportTime(shader, "alphaV"));
+}
 
 std::string WriteDielectricBsdf(std::string_view id, const XSI::Shader& shader) {
     std::string out;
@@ -25,7 +31,7 @@ std::string WriteDielectricBsdf(std::string_view id, const XSI::Shader& shader) 
         const std::string_view distribution = DistributionName(shader);
         out += WriteStringLine("distribution", distribution);
         // The anisotropic distribution takes a roughness per direction.
-        if (distribution == "as") {
+        if (distribution == DistributionNameAt(kAnisotropicDistribution)) {
             out += WriteFloatProperty(shader, "alphaU", "alphaU");
             out += WriteFloatProperty(shader, "alphaV", "alphaV");
         } else {

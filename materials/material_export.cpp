@@ -1,10 +1,12 @@
 #include "materials/material_export.h"
 
+#include "export/finite_check.h"
 #include "export/scene_text.h"
 #include "export/shader_id.h"
 #include "materials/bitmap_texture.h"
 #include "materials/bsdf_dispatch.h"
 #include "materials/bsdf_lines.h"
+#include "materials/bsdf_writers.h"
 #include "materials/material_state.h"
 #include "materials/shader_parameters.h"
 #include "plugin/messages.h"
@@ -15,14 +17,19 @@
 namespace ostrake {
 namespace {
 
-// The plain grey diffuse of a material whose shader has no writer.
-std::string WriteFallbackBsdf(std::string_view id, const std::string& shaderId) {
-    Log("Non valid shader for Velorin: [" + shaderId + "]. Use the default shader values");
+// The plain grey diffuse that stands in for a material the renderer cannot be given.
+std::string GreyDiffuseBsdf(std::string_view id) {
     std::string out;
     OpenBsdf(out, "diffuse", id);
     text::ValueLine(out, "\t", "rgb", "reflectance", "0.85, 0.85, 0.85");
     CloseBsdf(out);
     return out;
+}
+
+// The grey diffuse of a material whose shader has no writer.
+std::string WriteFallbackBsdf(std::string_view id, const std::string& shaderId) {
+    Log("Non valid shader for Velorin: [" + shaderId + "]. Use the default shader values");
+    return GreyDiffuseBsdf(id);
 }
 
 bool IsTextureNode(const XSI::CRef& node) { return !XSI::Texture(node).GetProgID().IsEmpty(); }
@@ -47,6 +54,13 @@ std::string WriteMaterialBsdf(const XSI::Material& material, const std::string& 
 
 }  // namespace
 
+bool NeedsTextureCoordinates(const XSI::Material& material) {
+    const XSI::CRefArray shaders = material.GetShaders();
+    if (shaders.GetCount() == 0) return false;
+    const XSI::Shader deciding(shaders[shaders.GetCount() - 1]);
+    return ShaderId(deciding) == "vel_dielectric" && IsAnisotropicDielectric(deciding);
+}
+
 void ExportConnectedNodes(const XSI::Material& material, const XSI::Shader& shader) {
     MaterialExportState& state = MaterialState();
     std::string nestedText;
@@ -65,8 +79,14 @@ void ExportConnectedNodes(const XSI::Material& material, const XSI::Shader& shad
             nestedText += writer(MaterialNodeId(material, node), node);
         }
         for (const XSI::CRef& below : node.GetShaders()) {
-            if (IsTextureNode(below)) state.textureText += WriteBitmapTexture(material, XSI::Texture(below));
-            else Log("Node connect is not texture type");
+            if (IsTextureNode(below)) {
+                state.textureText += WriteBitmapTexture(material, XSI::Texture(below));
+                continue;
+            }
+            Log("Node connect is not texture type");
+            Log("Material " + material.GetName().Str() + ": node " + XSI::SIObject(below).GetName().Str() + " below " +
+                    node.GetName().Str() + " is not a texture; it is left out",
+                XSI::siWarningMsg);
         }
     }
     state.nestedBsdfText = nestedText;
@@ -89,7 +109,16 @@ std::string ExportMaterials() {
         if (state.writtenMaterials.contains(name)) continue;
         if (preview && name != Settings().bmatPreview.Str()) continue;
 
-        const std::string bsdfText = WriteMaterialBsdf(material, preview ? "Preview" : name);
+        const std::string id = preview ? "Preview" : name;
+        const FiniteCheck check;
+        std::string bsdfText = WriteMaterialBsdf(material, id);
+        // Its users still refer to the material: the grey diffuse takes its place.
+        if (!check.Passed()) {
+            ReportNotFinite("Material", name, "is written as the plain grey diffuse");
+            state.textureText.clear();
+            state.nestedBsdfText.clear();
+            bsdfText = GreyDiffuseBsdf(id);
+        }
         if (preview) {
             LogDebug("[DEBUG]: Process data for Material Preview");
             return state.textureText + (state.textureText.empty() ? "" : "\n") + state.nestedBsdfText + bsdfText;

@@ -14,4 +14,9 @@ std::string ExportMaterials();
 // added to the material's texture text; the nested BSDF shaders become its nested text.
 void ExportConnectedNodes(const XSI::Material& material, const XSI::Shader& shader);
 
+// Whether the material's element is anisotropic (a rough dielectric with the "as" distribution
+// and alphaU other than alphaV): the renderer then needs texture coordinates on its meshes to
+// build their tangents.
+bool NeedsTextureCoordinates(const XSI::Material& material);
+
 }  // namespace ostrake

@@ -1,5 +1,8 @@
 #include "materials/shader_parameters.h"
 
+#include <cmath>
+
+#include "export/finite_check.h"
 #include "export/scene_text.h"
 #include "materials/bitmap_texture.h"
 #include "materials/material_state.h"
@@ -12,6 +15,15 @@ bool ReadFlag(const XSI::Shader& shader, std::string_view name) { return static_
 int ReadInteger(const XSI::Shader& shader, std::string_view name) { return static_cast<int>(ParameterAtExportTime(shader, name)); }
 std::string ReadText(const XSI::Shader& shader, std::string_view name) {
     return ParameterAtExportTime(shader, name).GetAsText().Str();
+}
+
+std::string ReadNumberText(const XSI::Shader& shader, std::string_view name) {
+    const XSI::CValue value = ParameterAtExportTime(shader, name);
+    const XSI::CValue::DataType type = value.GetType();
+    if ((type == XSI::CValue::siFloat || type == XSI::CValue::siDouble) && !std::isfinite(static_cast<double>(value))) {
+        CountNonFiniteNumber();
+    }
+    return value.GetAsText().Str();
 }
 
 std::string MaterialNodeId(const XSI::Material& material, const XSI::SIObject& node) {
@@ -74,7 +86,7 @@ std::string WriteColorOrTexture(const XSI::Shader& shader, std::string_view prop
 
 std::string WriteFloatProperty(const XSI::Shader& shader, std::string_view property, std::string_view parameter) {
     std::string line;
-    text::ValueLine(line, "\t", "float", property, ReadText(shader, parameter));
+    text::ValueLine(line, "\t", "float", property, ReadNumberText(shader, parameter));
     return line;
 }
 

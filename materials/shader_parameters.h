@@ -12,6 +12,9 @@ namespace ostrake {
 bool ReadFlag(const XSI::Shader& shader, std::string_view name);
 int ReadInteger(const XSI::Shader& shader, std::string_view name);
 std::string ReadText(const XSI::Shader& shader, std::string_view name);
+// The text of a number parameter as the host gives it; a number that is not finite is counted
+// as written (export/finite_check.h).
+std::string ReadNumberText(const XSI::Shader& shader, std::string_view name);
 
 // The id of a texture or nested BSDF element: the material's name, "_" and the node's name.
 std::string MaterialNodeId(const XSI::Material& material, const XSI::SIObject& node);

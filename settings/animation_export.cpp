@@ -1,5 +1,6 @@
 #include "settings/animation_export.h"
 
+#include <cstdint>
 #include <string>
 
 #include "export/export_driver.h"
@@ -26,27 +27,38 @@ int FrameStep(bool& warned) {
 
 }  // namespace
 
-void ExportAnimation() {
+bool ExportAnimation() {
     XSI::Application app;
     XSI::Property playControl(app.GetActiveProject().GetProperties().GetItem("Play Control"));
+    if (!playControl.IsValid()) {
+        Log("No \"Play Control\" property: nothing to export", XSI::siWarningMsg);
+        return false;
+    }
     const int firstFrame = static_cast<int>(playControl.GetParameterValue("In", XSI::kCurrentTimeMarker));
     const int endFrame = static_cast<int>(playControl.GetParameterValue("Out", XSI::kCurrentTimeMarker));
 
     RunState& state = State();
     state.animationExport = true;
     state.queueText.clear();
+    if (firstFrame > endFrame) {
+        Log("Play range In > Out: nothing to export", XSI::siWarningMsg);
+        return false;
+    }
 
+    // The play range is inclusive: "Out" is exported too. The frame counts in 64 bits so that a
+    // step past the largest frame still ends the loop.
     bool warned = false;
-    for (int frame = firstFrame; frame < endFrame; frame += FrameStep(warned)) {
+    for (int64_t frame = firstFrame; frame <= endFrame; frame += FrameStep(warned)) {
         if (Settings().loglevel) Log(" PLAY FRAME: " + std::to_string(frame));
         ExportScene(static_cast<double>(frame));
     }
 
     // Without an output file name there is no folder to put the queue in.
     const std::string fileExport = Settings().fileExport.Str();
-    if (fileExport.empty()) return;
+    if (fileExport.empty()) return true;
     state.queueFilePath = PathWithoutExtension(fileExport) + ".lxq";
     WriteFileAtomically(state.queueFilePath, state.queueText);
+    return true;
 }
 
 }  // namespace ostrake

@@ -53,8 +53,7 @@ void PressButton(XSI::PPGEventContext& context) {
     } else if (button == "export_ani") {
         ExportAnimation();
     } else if (button == "render_ani") {
-        ExportAnimation();
-        LaunchRenderer();
+        if (ExportAnimation()) LaunchRenderer();
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(app_cli_export, AnimationWritesFrameFilesAndTheQueue) {
         std::vector<std::string> frames;
     };
     const std::vector<Case> cases = {
-        {{"--anim"}, {"out_1.xml", "out_2.xml", "out_3.xml"}},
+        {{"--anim"}, {"out_1.xml", "out_2.xml", "out_3.xml", "out_4.xml"}},
         {{"--anim", "--set", "bframestep=2"}, {"out_1.xml", "out_3.xml"}},
     };
     for (const Case& animation : cases) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <numbers>
+#include <sstream>
 #include <string>
 
 #include "export/camera.h"
@@ -32,11 +37,45 @@ std::string AttributeOf(const std::string& text, const std::string& lineStart, c
 std::string Origin(const std::string& text) { return AttributeOf(text, "<lookAt", "origin"); }
 std::string Target(const std::string& text) { return AttributeOf(text, "target=", "target"); }
 std::string Fov(const std::string& text) { return AttributeOf(text, "<float name=\"fov\"", "value"); }
+std::string Up(const std::string& text) { return AttributeOf(text, "up=", "up"); }
+
+std::array<double, 3> Coordinates(const std::string& point) {
+    std::array<double, 3> values{};
+    std::istringstream in(point);
+    char comma = 0;
+    in >> values[0] >> comma >> values[1] >> comma >> values[2];
+    return values;
+}
+
+// The cosine of the angle between the up vector and the view line (target minus origin).
+double UpAlongView(const std::string& section) {
+    const std::array<double, 3> origin = Coordinates(Origin(section)), target = Coordinates(Target(section)),
+                                up = Coordinates(Up(section));
+    double dot = 0, view = 0, upLength = 0;
+    for (int i = 0; i < 3; ++i) {
+        dot += (target[i] - origin[i]) * up[i];
+        view += (target[i] - origin[i]) * (target[i] - origin[i]);
+        upLength += up[i] * up[i];
+    }
+    return std::abs(dot) / std::sqrt(view * upLength);
+}
 
 int Count(const std::string& text, const std::string& what) {
     int count = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
+}
+
+// A camera rig "Camera_Root" below the root, its camera turned by `rotation` at `cameraAt`
+// and its interest at `interestAt`. Returns the camera.
+ObjectId AddRig(SceneBuilder& scene, const XSI::host::Vec3& cameraAt, const XSI::host::Vec3& interestAt,
+                const XSI::host::Vec3& rotation = {0, 0, 0}) {
+    ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
+    ObjectId camera = scene.AddObject(rig, "Camera", "camera");
+    ObjectId interest = scene.AddObject(rig, "Camera_Interest", "CameraInterest");
+    scene.SetSRT(camera, {1, 1, 1}, rotation, cameraAt);
+    scene.SetSRT(interest, {1, 1, 1}, {0, 0, 0}, interestAt);
+    return camera;
 }
 
 class CameraTest : public PluginTest {
@@ -153,15 +192,140 @@ TEST_F(CameraTest, RigTargetIsItsInterestAndRigWithoutCameraIsSkipped) {
     EXPECT_TRUE(Logged("Camera rig [ Empty_Rig ] has no camera; it is skipped", XSI::siWarningMsg));
 }
 
-TEST_F(CameraTest, FilmSizeFollowsTheImageSettingsOnly) {
+struct UpCase {
+    const char* label;
+    bool rig;  // a rig with an interest, else a free camera
+    XSI::host::Vec3 rotation, translation, interest;
+    std::array<double, 3> up;
+};
+
+// The up is the camera's own local +Y; where that lies along the view (a plan view), its local
+// -Z. An unturned camera keeps "0, 1, 0" exactly.
+TEST_F(CameraTest, UpIsTheCamerasOwnAndNeverAlongTheView) {
+    const double half = std::sqrt(0.5);
+    const UpCase cases[] = {
+        {"unturned, looking along -Z", false, {0, 0, 0}, {0, 2, 10}, {}, {0, 1, 0}},
+        {"plan view: rig straight above its interest", true, {0, 0, 0}, {0, 10, 0}, {0, 0, 0}, {0, 0, -1}},
+        {"rig straight below its interest", true, {0, 0, 0}, {0, -3, 0}, {0, 2, 0}, {0, 0, -1}},
+        {"plan view within a degree", true, {0, 0, 0}, {0.1, 10, 0}, {0, 0, 0}, {0, 0, -1}},
+        {"camera pitched down", false, {-90, 0, 0}, {0, 10, 0}, {}, {0, 0, -1}},
+        {"rolled 45 degrees", false, {0, 0, 45}, {0, 0, 5}, {}, {-half, half, 0}},
+        {"rolled rig", true, {0, 0, 45}, {0, 1, 5}, {0, 1, 0}, {-half, half, 0}},
+    };
+    for (const UpCase& c : cases) {
+        SceneBuilder scene;
+        if (c.rig) {
+            AddRig(scene, c.translation, c.interest, c.rotation);
+        } else {
+            scene.SetSRT(scene.AddObject(scene.Root(), "Camera", "camera"), {1, 1, 1}, c.rotation, c.translation);
+        }
+        scene.Activate();
+        XSI::host::ClearLog();
+        const std::string section = FirstCameraSection();
+        const std::array<double, 3> up = Coordinates(Up(section));
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(up[i], c.up[i], 1e-12) << c.label << ": " << Up(section);
+        EXPECT_LT(UpAlongView(section), std::cos(std::numbers::pi / 180)) << c.label;
+        EXPECT_TRUE(Messages(XSI::siWarningMsg).empty()) << c.label;
+    }
+}
+
+TEST_F(CameraTest, UnturnedCameraWritesTheUpExactly) {
     BuildMinimalScene();
-    Settings().Width = 1920;
-    Settings().Height = 1080;
+    EXPECT_EQ(Up(FirstCameraSection()), "0, 1, 0");
+}
+
+// An interest on the camera itself gives no direction: the camera looks along its local -Z.
+TEST_F(CameraTest, InterestOnTheCameraLooksAlongItsLocalMinusZWithAWarning) {
+    SceneBuilder scene;
+    AddRig(scene, {1, 2, 3}, {1, 2, 3}, {0, 90, 0});
+    scene.Activate();
     const std::string section = FirstCameraSection();
-    EXPECT_NE(section.find("\t\t<integer name=\"width\" value=\"1920\"/>\n"
-                           "\t\t<integer name=\"height\" value=\"1080\"/>\n"),
-              std::string::npos)
-        << section;
+    EXPECT_EQ(Origin(section), "1, 2, 3");
+    const std::array<double, 3> target = Coordinates(Target(section));
+    EXPECT_NEAR(target[0], 0, 1e-12);
+    EXPECT_NEAR(target[1], 2, 1e-12);
+    EXPECT_NEAR(target[2], 3, 1e-12);
+    EXPECT_EQ(Messages(XSI::siWarningMsg),
+              std::vector<std::string>{"Camera Camera_Root: its interest sits on the camera; it looks along its local -Z axis"});
+}
+
+struct ClampCase {
+    int fovtype;
+    double fov, aspect;
+    const char* written;
+    const char* warning;  // nullptr: none
+};
+
+// The renderer needs a field of view strictly between 0 and 180 degrees and, to convert a
+// horizontal one, a positive aspect.
+TEST_F(CameraTest, FieldOfViewAndAspectOutsideTheirRangesAreClamped) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const ClampCase cases[] = {
+        {0, 1e308, 1, "179", "Camera Camera_Root: field of view inf is not between 0 and 180 degrees; 179 is taken"},
+        {0, 180, 1, "179", "Camera Camera_Root: field of view 180 is not between 0 and 180 degrees; 179 is taken"},
+        {0, 0, 1, "1", "Camera Camera_Root: field of view 0 is not between 0 and 180 degrees; 1 is taken"},
+        {0, -30, 1, "1", "Camera Camera_Root: field of view -30 is not between 0 and 180 degrees; 1 is taken"},
+        {0, 179.5, 1, "179.5", nullptr},
+        {1, 60, 0, "60", "Camera Camera_Root: aspect 0 is not positive; 1 is taken"},
+        {1, 60, -2, "60", "Camera Camera_Root: aspect -2 is not positive; 1 is taken"},
+        {1, 60, inf, "60", "Camera Camera_Root: aspect inf is not positive; 1 is taken"},
+        {0, 60, 0, "60", nullptr},  // the aspect plays no part
+        // A vertical angle that rounds to 180.
+        {1, 179.9, 1e-30, "179", "Camera Camera_Root: field of view 180 is not between 0 and 180 degrees; 179 is taken"},
+    };
+    for (const ClampCase& c : cases) {
+        SceneBuilder scene;
+        ObjectId camera = AddRig(scene, {0, 0, 5}, {0, 0, 0});
+        scene.SetParameter(camera, "fovtype", c.fovtype);
+        scene.SetParameter(camera, "fov", c.fov);
+        scene.SetParameter(camera, "aspect", c.aspect);
+        scene.Activate();
+        XSI::host::ClearLog();
+        const std::string section = FirstCameraSection();
+        const std::string label = "fovtype " + std::to_string(c.fovtype) + " fov " + std::to_string(c.fov) +
+                                  " aspect " + std::to_string(c.aspect);
+        EXPECT_EQ(Fov(section), c.written) << label;
+        EXPECT_EQ(Messages(XSI::siWarningMsg), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+            << label;
+    }
+}
+
+// A camera whose transformation gives a number that is not finite is left out with an error.
+TEST_F(CameraTest, CameraWithANumberThatIsNotFiniteIsLeftOut) {
+    SceneBuilder scene;
+    ObjectId far = scene.AddObject(scene.Root(), "Far", "null");
+    scene.SetSRT(far, {1e308, 1e308, 1e308}, {0, 0, 0}, {0, 0, 0});
+    ObjectId camera = scene.AddObject(far, "Lost", "camera");
+    scene.SetSRT(camera, {1, 1, 1}, {0, 0, 0}, {0, 0, 10});
+    scene.Activate();
+    EXPECT_EQ(FirstCameraSection(), "");
+    EXPECT_EQ(Messages(XSI::siErrorMsg),
+              std::vector<std::string>{
+                  "Camera Lost is left out: a value of its transformation, geometry or parameters is not finite"});
+}
+
+// The film follows the image settings only; an image without a pixel, which the renderer
+// refuses, is written one pixel wide or high.
+TEST_F(CameraTest, FilmSizeFollowsTheImageSettingsOnly) {
+    struct SizeCase {
+        int width, height;
+        const char* lines;
+        std::vector<std::string> warnings;
+    };
+    const SizeCase cases[] = {
+        {1920, 1080, "\t\t<integer name=\"width\" value=\"1920\"/>\n\t\t<integer name=\"height\" value=\"1080\"/>\n", {}},
+        {0, 0, "\t\t<integer name=\"width\" value=\"1\"/>\n\t\t<integer name=\"height\" value=\"1\"/>\n",
+         {"Width 0 is below 1; 1 is written", "Height 0 is below 1; 1 is written"}},
+    };
+    BuildMinimalScene();
+    for (const SizeCase& c : cases) {
+        Settings().Width = c.width;
+        Settings().Height = c.height;
+        XSI::host::ClearLog();
+        const std::string section = FirstCameraSection();
+        EXPECT_NE(section.find(c.lines), std::string::npos) << section;
+        EXPECT_EQ(Messages(XSI::siWarningMsg), c.warnings) << c.width;
+    }
 }
 
 class CameraExportTest : public PluginTest {
@@ -186,6 +350,7 @@ protected:
 TEST_F(CameraExportTest, OnlyTheLastCamerasSensorIsWrittenButBothAreEvaluated) {
     BuildTwoCameras(1);
     Press("export_vel");
+    EXPECT_EQ(CountLogged("2 cameras: the last, last, is written", XSI::siInfoMsg), 1);
     const std::string written = ReadFile(temp_ / "scene.xml");
     EXPECT_EQ(Count(written, "<sensor "), 1);
     EXPECT_EQ(Origin(written), "2, 0, 0");
@@ -200,6 +365,16 @@ TEST_F(CameraExportTest, OrthographicLastCameraLeavesNoSensor) {
     const std::string written = ReadFile(temp_ / "scene.xml");
     EXPECT_EQ(Count(written, "<sensor"), 0) << written;
     EXPECT_TRUE(Logged(" Lens shader in use: ", XSI::siInfoMsg));
+    EXPECT_EQ(Messages(XSI::siWarningMsg),
+              std::vector<std::string>{"Camera last: it is not a perspective camera; no sensor is written for it"});
+    EXPECT_FALSE(Logged("2 cameras: the last, last, is written"));
+}
+
+TEST_F(CameraExportTest, OneCameraIsWrittenWithoutSayingWhich) {
+    BuildMinimalScene();
+    AddSettingsProperty();
+    Press("export_vel");
+    for (const std::string& message : Messages()) EXPECT_EQ(message.find("cameras: the last"), std::string::npos) << message;
 }
 
 TEST_F(CameraExportTest, LensShadersAreReportedOnlyInDebugMode) {

@@ -4,6 +4,7 @@
 #include "export/scene_inventory.h"
 #include "settings/export_settings.h"
 #include "support/plugin_test.h"
+#include "xsi_application.h"
 
 namespace ostrake::testing {
 namespace {
@@ -55,6 +56,16 @@ TEST_F(SceneInventoryTest, ClassifiesEveryItemByType) {
                                "Object type [ null ], named [ holder ], not listed...",
                                "Object type [ light ], named [ lamp ], not listed...",
                            }));
+    // Surface meshes pass the object check but write nothing: each exportable one is named.
+    EXPECT_EQ(Messages(XSI::siWarningMsg), std::vector<std::string>{
+                                               "Object type [ surfmsh ], named [ surface ], is left out: surface "
+                                               "meshes are not exported"});
+}
+
+TEST_F(SceneInventoryTest, HiddenSurfaceMeshesLeftOutByTheirSwitchAreNotNamed) {
+    BuildScene(true);
+    BuildSceneInventory();
+    EXPECT_TRUE(Messages(XSI::siWarningMsg).empty());
 }
 
 TEST_F(SceneInventoryTest, DebugModeLogsEveryItemWithItsParentsType) {

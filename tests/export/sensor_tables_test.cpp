@@ -18,7 +18,7 @@ class SensorTablesTest : public PluginTest {};
 // the wrong entry shows.
 TEST_F(SensorTablesTest, EveryTableEntryMatchesItsGolden) {
     ExportSettings& settings = Settings();
-    settings.bmaxdepth = 0;
+    settings.bmaxdepth = 7;
     settings.bRRStartingDepth = 3;
     settings.bStricSurfNormals = true;
     settings.edimension = 4;
@@ -127,6 +127,40 @@ TEST_F(SensorTablesTest, SomeIntegratorsGetTheIndependentSampler) {
         } else {
             EXPECT_TRUE(Messages().empty()) << label;
         }
+    }
+}
+
+struct MinimumCase {
+    int ExportSettings::*setting;
+    int value;
+    const char* line;     // the line written
+    const char* warning;  // nullptr: none
+};
+
+// The renderer refuses a path depth of 0 and a roulette depth below 1, and renders nothing
+// with no sample: the smallest value it takes is written, with a warning.
+TEST_F(SensorTablesTest, ValuesBelowWhatTheRendererTakesWriteItsSmallest) {
+    const MinimumCase cases[] = {
+        {&ExportSettings::bmaxdepth, 0, "<integer name=\"maxDepth\" value=\"1\"/>", "bmaxdepth 0 is below 1; 1 is written"},
+        {&ExportSettings::bmaxdepth, -1, "<integer name=\"maxDepth\" value=\"-1\"/>", nullptr},  // no limit
+        {&ExportSettings::bmaxdepth, -2, "<integer name=\"maxDepth\" value=\"1\"/>", "bmaxdepth -2 is below 1; 1 is written"},
+        {&ExportSettings::bRRStartingDepth, 0, "<integer name=\"rrDepth\" value=\"1\"/>",
+         "bRRStartingDepth 0 is below 1; 1 is written"},
+        {&ExportSettings::bRRStartingDepth, -1, "<integer name=\"rrDepth\" value=\"1\"/>",
+         "bRRStartingDepth -1 is below 1; 1 is written"},
+        {&ExportSettings::pixelsamples, 0, "<integer name=\"sampleCount\" value=\"1\"/>",
+         "pixelsamples 0 is below 1; 1 is written"},
+        {&ExportSettings::pixelsamples, 1, "<integer name=\"sampleCount\" value=\"1\"/>", nullptr},
+    };
+    for (const MinimumCase& c : cases) {
+        ResetSettings();
+        XSI::host::ClearLog();
+        Settings().bsurfaceint = 2;
+        Settings().*c.setting = c.value;
+        const std::string written = ExportIntegrator() + ExportSampler();
+        EXPECT_NE(written.find(c.line), std::string::npos) << c.line << "\n" << written;
+        EXPECT_EQ(Messages(XSI::siWarningMsg), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+            << c.line;
     }
 }
 

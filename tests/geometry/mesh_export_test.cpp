@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "body_test_support.h"
 #include "export/export_driver.h"
 #include "mesh_scene.h"
 #include "plugin/run_state.h"
+#include "xsi_application.h"
 
 namespace ostrake::testing {
 namespace {
@@ -277,6 +280,120 @@ TEST_F(MeshExportTest, AFailedSideFileIsReportedAndTheExportGoesOn) {
     EXPECT_EQ(LinesStarting(Side("scene_b.obj"), "f").size(), 12u);
     EXPECT_EQ(Shapes(), ShapeText("obj", "scene_a.obj", "Scene_Material") + ShapeText("obj", "scene_b.obj", "Scene_Material"));
     EXPECT_TRUE(State().sceneWritten);
+}
+
+struct AnisotropyCase {
+    const char* label;
+    bool rough;
+    int distrib;
+    double alphaU, alphaV;
+    bool generated;
+};
+
+// A mesh without texture coordinates gets generated ones exactly when its material is
+// anisotropic: a rough dielectric with the "as" distribution and alphaU other than alphaV.
+TEST_F(MeshExportTest, OnlyAnAnisotropicMaterialGivesGeneratedTextureCoordinates) {
+    const AnisotropyCase cases[] = {
+        {"anisotropic", true, 3, 0.1, 0.3, true},
+        {"as with equal roughness", true, 3, 0.2, 0.2, false},
+        {"isotropic distribution", true, 1, 0.1, 0.3, false},
+        {"smooth", false, 3, 0.1, 0.3, false},
+    };
+    ObjectId plain = AddMesh("plain", CubeMesh());
+    ObjectId mapped = AddMesh("mapped", CubeMesh(true));
+    ObjectId brushed = scene_.AddMaterial("Brushed");
+    ObjectId metal = scene_.AddShader(brushed, "Metal", "Velorin.vel_dielectric.1.0");
+    scene_.AssignMaterial(plain, brushed);
+    scene_.AssignMaterial(mapped, brushed);
+    Prepare();
+    for (const AnisotropyCase& c : cases) {
+        scene_.SetParameter(metal, "rough", c.rough);
+        scene_.SetParameter(metal, "distrib", c.distrib);
+        scene_.SetParameter(metal, "alphaU", c.alphaU);
+        scene_.SetParameter(metal, "alphaV", c.alphaV);
+        XSI::host::ClearLog();
+        Press("export_vel");
+        const std::vector<std::string> uvs = LinesStarting(Side("scene_plain.obj"), "vt");
+        EXPECT_EQ(uvs.size(), c.generated ? 36u : 0u) << c.label;
+        EXPECT_EQ(Messages(XSI::siWarningMsg),
+                  c.generated ? std::vector<std::string>{"Mesh plain: material Brushed is anisotropic and the mesh has "
+                                                         "no texture coordinates; generated ones are written"}
+                              : std::vector<std::string>{})
+            << c.label;
+        EXPECT_EQ(LinesStarting(Side("scene_mapped.obj"), "vt").size(), 36u) << c.label;
+        EXPECT_EQ(LinesStarting(Side("scene_mapped.obj"), "vt")[2], "vt 1 1") << c.label;  // its own
+    }
+}
+
+// Both forms and both formats carry the generated coordinates: the cube from -1 to 1 maps x
+// and y to 0..1.
+TEST_F(MeshExportTest, GeneratedTextureCoordinatesInEveryFormAndFormat) {
+    ObjectId cube = AddMesh("cube", CubeMesh());
+    ObjectId approximation = Subdivide(cube, 0);
+    ObjectId brushed = scene_.AddMaterial("Brushed");
+    ObjectId metal = scene_.AddShader(brushed, "Metal", "Velorin.vel_dielectric.1.0");
+    scene_.SetParameter(metal, "rough", true);
+    scene_.SetParameter(metal, "distrib", 3);
+    scene_.SetParameter(metal, "alphaV", 0.4);
+    scene_.AssignMaterial(cube, brushed);
+    Prepare();
+    for (int level : {0, 1}) {
+        scene_.SetParameter(approximation, "gapproxmordrsl", XSI::CValue(level));
+        Set("bplymesh", false);
+        Press("export_vel");
+        const std::string obj = Side("scene_cube.obj");
+        double low[2] = {1e9, 1e9}, high[2] = {-1e9, -1e9};
+        const std::vector<std::string> uvs = LinesStarting(obj, "vt");
+        ASSERT_FALSE(uvs.empty()) << "level " << level;
+        for (const std::string& line : uvs) {
+            std::istringstream in(line.substr(3));
+            double uv[2];
+            in >> uv[0] >> uv[1];
+            for (int i = 0; i < 2; ++i) {
+                low[i] = std::min(low[i], uv[i]);
+                high[i] = std::max(high[i], uv[i]);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(low[i], 0.0) << "level " << level;
+            EXPECT_EQ(high[i], 1.0) << "level " << level;
+        }
+        EXPECT_NE(LinesStarting(obj, "f")[0].find('/'), std::string::npos) << "level " << level;
+
+        Set("bplymesh", true);
+        Press("export_vel");
+        const std::string ply = Side("scene_cube.ply");
+        EXPECT_NE(ply.find("property float u\nproperty float v\n"), std::string::npos) << "level " << level;
+    }
+}
+
+// A mesh whose transformation carries a position past the largest double is left out with an
+// error naming it; the other meshes and the scene are written.
+TEST_F(MeshExportTest, AMeshWithANumberThatIsNotFiniteIsLeftOut) {
+    ObjectId far = scene_.AddObject(scene_.Root(), "Far", "null");
+    scene_.SetSRT(far, {1e308, 1e308, 1e308}, {0, 0, 0}, {0, 0, 0});
+    ObjectId lost = AddMesh("lost", CubeMesh(), far);
+    scene_.SetSRT(lost, {2, 2, 2}, {0, 0, 0}, {0, 0, 0});
+    AddMesh("kept", QuadMesh());
+    for (bool ply : {false, true}) {
+        Prepare();
+        Set("bplymesh", ply);
+        Set("smooth_mesh", true);
+        XSI::host::ClearLog();
+        Press("export_vel");
+        const std::string extension = ply ? ".ply" : ".obj";
+        EXPECT_EQ(Shapes(), ShapeText(ply ? "ply" : "obj", "scene_kept" + extension, "Scene_Material")) << extension;
+        EXPECT_FALSE(fs::exists(temp_ / ("scene_lost" + extension))) << extension;
+        EXPECT_EQ(Messages(XSI::siErrorMsg),
+                  std::vector<std::string>{
+                      "Mesh lost is left out: a value of its transformation, geometry or parameters is not finite"});
+    }
+    Subdivide(lost, 1);
+    Set("bplymesh", false);
+    XSI::host::ClearLog();
+    Press("export_vel");
+    EXPECT_FALSE(fs::exists(temp_ / "scene_lost.obj"));
+    EXPECT_EQ(Messages(XSI::siErrorMsg).size(), 1u);
 }
 
 }  // namespace

@@ -39,5 +39,25 @@ TEST_F(MeshGoldenTest, IndexedFormObjAndPly) {
     EXPECT_TRUE(MatchesGolden(Side("scene_quad.ply"), "mesh-indexed/scene_quad.ply"));
 }
 
+// A plate of 4 by 2 (two quads) lying in the XZ plane, without texture coordinates, under an
+// anisotropic material: its generated coordinates run along x (4 long) and z (2 long).
+TEST_F(MeshGoldenTest, GeneratedTextureCoordinatesUnderAnAnisotropicMaterial) {
+    XSI::host::MeshData strip;
+    strip.positions = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}};
+    strip.polygonSizes = {4, 4};
+    strip.polygonVertices = {0, 1, 4, 5, 1, 2, 3, 4};
+    XSI::host::ObjectId plate = AddMesh("plate", strip);
+    scene_.SetSRT(plate, {2, 2, 1}, {90, 0, 0}, {-1, 0.5, 0});
+    XSI::host::ObjectId brushed = scene_.AddMaterial("Brushed");
+    XSI::host::ObjectId metal = scene_.AddShader(brushed, "Metal", "Velorin.vel_dielectric.1.0");
+    scene_.SetParameter(metal, "rough", true);
+    scene_.SetParameter(metal, "distrib", 3);
+    scene_.SetParameter(metal, "alphaU", 0.05);
+    scene_.SetParameter(metal, "alphaV", 0.3);
+    scene_.AssignMaterial(plate, brushed);
+    Export();
+    EXPECT_TRUE(MatchesGolden(Side("scene_plate.obj"), "mesh-generated-uvs/scene_plate.obj"));
+}
+
 }  // namespace
 }  // namespace ostrake::testing

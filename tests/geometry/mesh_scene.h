@@ -14,7 +14,8 @@ protected:
     void SetUp() override {
         PluginTest::SetUp();
         XSI::host::ObjectId rig = scene_.AddObject(scene_.Root(), "Camera_Root", "CameraRoot");
-        scene_.AddObject(rig, "Camera", "camera");
+        XSI::host::ObjectId camera = scene_.AddObject(rig, "Camera", "camera");
+        scene_.SetSRT(camera, {1, 1, 1}, {0, 0, 0}, {0, 2, 10});
         scene_.AddObject(rig, "Camera_Interest", "CameraInterest");
     }
 

@@ -59,7 +59,10 @@ TEST_F(EnvironmentTest, TheDebugLookupOfTheEnvironmentStackRunsOnlyWithLoglevel)
     for (const char* path : {"", "studio.png", "sky.hdr", "SKY.HDR", "studio.exr"}) scene.AddImageClip(stack, path);
     scene.Activate();
 
-    const std::vector<std::string> lookupWarnings = {" None file selected for environment",
+    const std::string leftOut =
+        "Environment shader Environment (sib_environment) of the pass is left out: the environment is written from "
+        "a light with the vel_environment_light shader";
+    const std::vector<std::string> lookupWarnings = {leftOut, " None file selected for environment",
                                                      " Not valid IBL file: studio.png", " Not valid IBL file: SKY.HDR"};
     const std::vector<std::string> debugMessages = {"Light shader used: soft_light", "XSI environment finded: studio.exr",
                                                     "Color values: 1 0.5 0.25"};
@@ -68,8 +71,31 @@ TEST_F(EnvironmentTest, TheDebugLookupOfTheEnvironmentStackRunsOnlyWithLoglevel)
         XSI::host::ClearLog();
         const std::string lights = ExportLights();
         EXPECT_EQ(Elements(lights), std::vector<std::string>{"emitter point"}) << loglevel;
-        EXPECT_EQ(Messages(4), loglevel ? lookupWarnings : std::vector<std::string>{}) << loglevel;
+        EXPECT_EQ(Messages(4), loglevel ? lookupWarnings : std::vector<std::string>{leftOut}) << loglevel;
         EXPECT_EQ(Messages(8), loglevel ? debugMessages : std::vector<std::string>{}) << loglevel;
+    }
+}
+
+// The pass's environment shaders never reach the file: each is named, also in a scene without
+// lights, and also beside an environment light.
+TEST_F(EnvironmentTest, EveryShaderOfThePassEnvironmentIsNamedAsLeftOut) {
+    for (bool withLight : {false, true}) {
+        SceneBuilder scene;
+        scene.AddEnvironmentShader("Sky", "Softimage.sib_environment.1.0");
+        scene.AddEnvironmentShader("Gradient", "Softimage.sib_color_gradient.1.0");
+        if (withLight) AddLight(scene, scene.Root(), "Env", 0, kEnvironmentLight);
+        scene.Activate();
+        XSI::host::ClearLog();
+        const std::string lights = ExportLights();
+        EXPECT_EQ(Elements(lights), withLight ? std::vector<std::string>{"emitter envmap"} : std::vector<std::string>{});
+        const std::vector<std::string> warnings = Messages(4);
+        ASSERT_GE(warnings.size(), 2u) << withLight;
+        EXPECT_EQ(warnings[0],
+                  "Environment shader Sky (sib_environment) of the pass is left out: the environment is written from a "
+                  "light with the vel_environment_light shader");
+        EXPECT_EQ(warnings[1],
+                  "Environment shader Gradient (sib_color_gradient) of the pass is left out: the environment is "
+                  "written from a light with the vel_environment_light shader");
     }
 }
 

@@ -63,7 +63,9 @@ const GoldenCase kCases[] = {
     {"light-cylinder",
      [](SceneBuilder& scene) {
          TestLight tube = AddAreaLight(scene, "Tube", 4);
+         scene.SetSRT(tube.light, {1, 1, 2}, {90, 0, 0}, {1, 2, 3});
          scene.SetParameter(tube.light, "LightAreaXformSX", 0.25);
+         scene.SetParameter(tube.shader, "intensity", 2.0);
      }},
 };
 

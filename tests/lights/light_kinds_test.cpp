@@ -75,7 +75,9 @@ TEST_F(LightKindsTest, OnlyAPointLightNeedsTheSoftLightShader) {
     scene.Activate();
     XSI::host::ClearLog();
     EXPECT_EQ(Elements(ExportLights()), (std::vector<std::string>{"emitter point", "emitter spot", "shape disk"}));
-    EXPECT_EQ(Messages(4), std::vector<std::string>{"Not valid Node connect"});
+    EXPECT_EQ(Messages(4), (std::vector<std::string>{
+                               "Not valid Node connect",
+                               "Light Odd: its shader \"light_photometric\" gives no point emitter; the light is left out"}));
 }
 
 TEST_F(LightKindsTest, ShaderIdIsTheSecondFieldOfTheProgId) {
@@ -119,7 +121,10 @@ TEST_F(LightKindsTest, AnAreaShapeOtherThanOneToFourIsLeftOut) {
         scene.Activate();
         XSI::host::ClearLog();
         EXPECT_EQ(Elements(ExportLights()), std::vector<std::string>{"emitter point"}) << geometry;
-        EXPECT_EQ(Messages(4), std::vector<std::string>{"Not valid shape, use square or sphere"}) << geometry;
+        EXPECT_EQ(Messages(4), (std::vector<std::string>{"Not valid shape, use square or sphere",
+                                                         "Light Panel: area shape " + std::to_string(geometry) +
+                                                             " is not 1 to 4; the light is left out"}))
+            << geometry;
     }
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "light_scene.h"
 #include "lights/light_export.h"
 #include "plugin/run_state.h"
+#include "settings/export_settings.h"
+#include "xsi_application.h"
 #include "support/plugin_test.h"
 
 namespace ostrake::testing {
@@ -98,6 +102,69 @@ TEST_F(LightValuesTest, AFrameExportReadsEveryLightAtItsFrame) {
     EXPECT_EQ(LineWith(lights, "cutoffAngle"), "\t<float name=\"cutoffAngle\" value=\"50\"/>");
     EXPECT_EQ(LineWith(lights, "translate"), "\t\t<translate x=\"4\" y=\"5\" z=\"0\"/>");
     EXPECT_EQ(LineWith(lights, "center"), "\t    <point name=\"center\" x=\"5\" y=\"5\" z=\"0\"/>");
+}
+
+struct NotFiniteCase {
+    const char* label;
+    // Adds the light named "Odd" whose numbers are not all finite.
+    void (*build)(SceneBuilder& scene);
+};
+
+// A light whose transformation or parameters give a number that is not finite is left out with
+// an error naming it; the other lights are written.
+TEST_F(LightValuesTest, ALightWithANumberThatIsNotFiniteIsLeftOut) {
+    const NotFiniteCase cases[] = {
+        {"point beyond the largest double",
+         [](SceneBuilder& scene) {
+             ObjectId far = scene.AddObject(scene.Root(), "Far", "null");
+             scene.SetSRT(far, {1e308, 1e308, 1e308}, {0, 0, 0}, {0, 0, 0});
+             ObjectId odd = AddLight(scene, far, "Odd", 0).light;
+             scene.SetSRT(odd, {1, 1, 1}, {0, 0, 0}, {0, 0, 2});
+         }},
+        {"spot whose intensity times 65 leaves single precision",
+         [](SceneBuilder& scene) { scene.SetParameter(AddLight(scene, scene.Root(), "Odd", 2).shader, "intensity", 1e37); }},
+        {"spot whose spread is not finite",
+         [](SceneBuilder& scene) { scene.SetParameter(AddLight(scene, scene.Root(), "Odd", 2).shader, "spread", 1e39); }},
+        {"environment whose intensity is not finite",
+         [](SceneBuilder& scene) {
+             scene.SetParameter(AddLight(scene, scene.Root(), "Odd", 0, kEnvironmentLight).shader, "intensity", 1e39);
+         }},
+        {"rectangle beyond the largest double",
+         [](SceneBuilder& scene) {
+             scene.SetSRT(AddAreaLight(scene, "Odd", 1).light, {1, 1, 1}, {0, 0, 0}, {1e308, 1e308, 1e308 * 10});
+         }},
+        {"sphere whose radius is not finite",
+         [](SceneBuilder& scene) { scene.SetParameter(AddAreaLight(scene, "Odd", 3).light, "LightAreaXformSX", 1e39); }},
+        {"cylinder whose radius is not finite",
+         [](SceneBuilder& scene) { scene.SetParameter(AddAreaLight(scene, "Odd", 4).light, "LightAreaXformSX", 1e39); }},
+    };
+    for (const NotFiniteCase& c : cases) {
+        SceneBuilder scene;
+        c.build(scene);
+        AddLight(scene, scene.Root(), "Key", 0);
+        scene.Activate();
+        XSI::host::ClearLog();
+        const std::string lights = ExportLights();
+        EXPECT_EQ(Elements(lights), std::vector<std::string>{"emitter point"}) << c.label;
+        EXPECT_EQ(lights.find("inf"), std::string::npos) << c.label;
+        EXPECT_EQ(lights.find("nan"), std::string::npos) << c.label;
+        EXPECT_EQ(Messages(XSI::siErrorMsg),
+                  std::vector<std::string>{
+                      "Light Odd is left out: a value of its transformation, geometry or parameters is not finite"})
+            << c.label;
+    }
+}
+
+// A colour that is not finite is not written, so it leaves nothing out, also in debug mode.
+TEST_F(LightValuesTest, AColourThatIsNotFiniteLeavesNothingOut) {
+    SceneBuilder scene;
+    TestLight key = AddLight(scene, scene.Root(), "Key", 0);
+    scene.SetColorParameter(key.shader, "color", std::numeric_limits<float>::infinity(), 1, 1);
+    scene.Activate();
+    Settings().loglevel = true;
+    EXPECT_EQ(Elements(ExportLights()), std::vector<std::string>{"emitter point"});
+    EXPECT_TRUE(Logged("Color values: inf 1 1", XSI::siInfoMsg));
+    EXPECT_TRUE(Messages(XSI::siErrorMsg).empty());
 }
 
 }  // namespace

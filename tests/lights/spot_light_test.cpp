@@ -56,6 +56,7 @@ struct AimCase {
     // Builds the scene and returns the spot light.
     std::function<ObjectId(SceneBuilder&)> build;
     const char* target;
+    const char* warning = nullptr;
 };
 
 TEST_F(SpotLightTest, AimsAtItsInterestOrAlongItsOwnMinusZAxis) {
@@ -111,6 +112,15 @@ TEST_F(SpotLightTest, AimsAtItsInterestOrAlongItsOwnMinusZAxis) {
              return spot;
          },
          "0, 2, 3"},
+        {"interest on the light: no direction to aim in",
+         [&](SceneBuilder& scene) {
+             ObjectId rig = scene.AddObject(scene.Root(), "Spot_Root", "null");
+             ObjectId spot = spotAt(scene, rig);
+             ObjectId interest = interestAt(scene, rig);
+             scene.SetSRT(interest, {1, 1, 1}, {0, 0, 0}, {1, 2, 3});
+             return spot;
+         },
+         "1, 2, 2", "Light Spot: its interest sits on the light; it aims along its local -Z axis"},
         {"scaled: one unit along the axis",
          [&](SceneBuilder& scene) {
              ObjectId spot = spotAt(scene, scene.Root());
@@ -123,9 +133,11 @@ TEST_F(SpotLightTest, AimsAtItsInterestOrAlongItsOwnMinusZAxis) {
         SceneBuilder scene;
         c.build(scene);
         scene.Activate();
+        XSI::host::ClearLog();
         const std::string lights = ExportLights();
         EXPECT_EQ(LineWith(lights, "origin="), "\t\t<lookat origin=\"1, 2, 3\"") << c.label;
         EXPECT_EQ(LineWith(lights, "target="), std::string("\t\t  target=\"") + c.target + "\"/>") << c.label;
+        EXPECT_EQ(Messages(4), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{}) << c.label;
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "materials/material_export.h"
 #include "plugin/run_state.h"
 #include "settings/export_settings.h"
@@ -133,7 +136,9 @@ TEST_F(MaterialExportTest, CoatingOverADiffuseBase) {
     NodeAt(base, "transmittance", "Other", "Velorin.vel_plastic.1.0");  // not walked: one level only
     EXPECT_TRUE(MatchesGolden(Export(), "material-coating-base/materials.xml"));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Node connect is not texture type",
+                                                    "Material Lacquer: node Other below Base is not a texture; it is left out",
                                                     "Texture name: txt2d-image-explicit"}));
+    EXPECT_TRUE(Logged("Material Lacquer: node Other below Base is not a texture; it is left out", XSI::siWarningMsg));
 }
 
 // A base shader that writes no element gives the inline base, so no reference dangles.
@@ -201,6 +206,35 @@ TEST_F(MaterialExportTest, PreviewOfNoUsedMaterialOfThatNameIsEmpty) {
     EXPECT_EQ(ExportPreview("Unused"), "");
     EXPECT_EQ(ExportPreview("lacquer"), "");  // names compare exactly
     EXPECT_EQ(ExportPreview(""), "");
+}
+
+// A material whose shaders give a number that is not finite is written as the plain grey
+// diffuse, so that its users' references still resolve; its textures and nested elements go.
+TEST_F(MaterialExportTest, MaterialWithANumberThatIsNotFiniteIsWrittenAsTheGreyDiffuse) {
+    const double inf = std::numeric_limits<double>::infinity();
+    Shader(UsedMaterial("Good"), "Diffuse", "vel_diffuse");
+    scene_.SetColorParameter(Shader(UsedMaterial("Colour"), "Diffuse", "vel_diffuse"), "reflectance",
+                             std::numeric_limits<float>::infinity(), 0, 0);
+    scene_.SetParameter(Shader(UsedMaterial("Number"), "Glass", "vel_dielectric"), "intIOR", inf);
+    scene_.SetParameter(Shader(UsedMaterial("Spectrum"), "Glass", "vel_dielectric"), "specular_reflect", std::nan(""));
+    ObjectId base = NodeAt(Shader(UsedMaterial("Nested"), "Coat", "vel_coating"), "matbase", "Base", "Velorin.vel_diffuse.1.0");
+    ImageAt(base, "reflectance", "Wood", "wood.png");
+    scene_.SetParameter(base, "rough", true);
+    scene_.SetParameter(base, "alpha", inf);
+
+    std::string expected = kRedDiffuse;
+    expected.replace(expected.find("Red"), 3, "Good");
+    std::vector<std::string> errors;
+    for (const char* name : {"Colour", "Number", "Spectrum", "Nested"}) {
+        expected += std::string("\n<bsdf type=\"diffuse\" id=\"") + name + "\">\n"
+                    "\t<rgb name=\"reflectance\" value=\"0.85, 0.85, 0.85\"/>\n"
+                    "</bsdf>\n";
+        errors.push_back(std::string("Material ") + name +
+                         " is written as the plain grey diffuse: a value of its transformation, geometry or parameters "
+                         "is not finite");
+    }
+    EXPECT_EQ(Export(), expected);
+    EXPECT_EQ(Messages(XSI::siErrorMsg), errors);
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ TEST_F(ShaderParametersTest, MissingImageAndSpectrumFilesAreWrittenWithAWarning)
     EXPECT_EQ(Messages(XSI::siWarningMsg), std::vector<std::string>{"File not found: spectra\\Cu.k.spd"});
 }
 
-// An index outside its table writes the table's first entry and says so.
+// An index outside its table, or one the renderer refuses there, writes the table's first entry
+// and says so.
 TEST_F(ShaderParametersTest, IndexOutsideItsTableWritesTheFirstEntry) {
     struct Case {
         const char* shaderId;
@@ -173,6 +174,11 @@ TEST_F(ShaderParametersTest, IndexOutsideItsTableWritesTheFirstEntry) {
          "Shader S: materialPresets 10 is outside 0 to 9; \"a-C\" is written instead"},
         {"vel_conductor", WriteConductorBsdf, "materialPresets", -2, "\t<string name=\"material\" value=\"a-C\"/>\n",
          "Shader S: materialPresets -2 is outside 0 to 9; \"a-C\" is written instead"},
+        // The renderer's rough plastic and coating refuse the anisotropic distribution.
+        {"vel_plastic", WritePlasticBsdf, "distrib", 3, "\t<string name=\"distribution\" value=\"beckmann\"/>\n",
+         "Shader S: distrib \"as\" is anisotropic, which only the dielectric takes; \"beckmann\" is written instead"},
+        {"vel_coating", WriteCoatingBsdf, "distrib", 3, "\t<string name=\"distribution\" value=\"beckmann\"/>\n",
+         "Shader S: distrib \"as\" is anisotropic, which only the dielectric takes; \"beckmann\" is written instead"},
     };
     for (const Case& c : cases) {
         ObjectId shader = Shader(material_, "S", c.shaderId);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "plugin/run_state.h"
 #include "support/plugin_test.h"
@@ -24,28 +27,68 @@ protected:
     }
 };
 
-TEST_F(AnimationExportTest, ExportsEveryStepBeforeTheEndFrameAndQueuesBareNames) {
-    SetUpScene(1, 100);
-    Set("bframestep", 10);
-    Press("export_ani");
-    std::string expectedQueue;
-    for (int frame = 1; frame <= 91; frame += 10) {
-        EXPECT_TRUE(fs::exists(temp_ / ("scene_" + std::to_string(frame) + ".xml"))) << frame;
-        expectedQueue += "scene_" + std::to_string(frame) + ".xml\n";
+// The play range is inclusive: In and Out are both exported, in steps of bframestep.
+TEST_F(AnimationExportTest, ExportsEveryStepFromInToOutAndQueuesBareNames) {
+    struct RangeCase {
+        double in, out;
+        int step;
+        std::vector<int> frames;
+    };
+    const RangeCase cases[] = {
+        {1, 30, 1, {}},  // filled below: 1 to 30
+        {1, 100, 10, {1, 11, 21, 31, 41, 51, 61, 71, 81, 91}},
+        {1, 91, 10, {1, 11, 21, 31, 41, 51, 61, 71, 81, 91}},
+        {5, 5, 1, {5}},
+        {-2, 0, 1, {-2, -1, 0}},
+    };
+    for (RangeCase c : cases) {
+        if (c.frames.empty()) {
+            for (int frame = 1; frame <= 30; ++frame) c.frames.push_back(frame);
+        }
+        const std::string label = std::to_string(static_cast<int>(c.in)) + " to " + std::to_string(static_cast<int>(c.out));
+        for (const auto& entry : fs::directory_iterator(temp_.Path())) fs::remove_all(entry.path());
+        SetUpScene(c.in, c.out);
+        Set("bframestep", c.step);
+        Press("export_ani");
+        std::string expectedQueue;
+        for (int frame : c.frames) {
+            EXPECT_TRUE(fs::exists(temp_ / ("scene_" + std::to_string(frame) + ".xml"))) << label << ": " << frame;
+            expectedQueue += "scene_" + std::to_string(frame) + ".xml\n";
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(temp_.Path()), fs::directory_iterator()),
+                  static_cast<std::ptrdiff_t>(c.frames.size()) * 3 + 1)  // scene, OBJ and MTL per frame; the queue
+            << label;
+        EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), expectedQueue) << label;
+        EXPECT_EQ(State().queueFilePath, temp_ / "scene.lxq");
+        EXPECT_EQ(State().sceneFilePath, temp_ / ("scene_" + std::to_string(c.frames.back()) + ".xml")) << label;
+        EXPECT_TRUE(Messages(XSI::siWarningMsg).empty()) << label;
     }
-    EXPECT_FALSE(fs::exists(temp_ / "scene_101.xml"));
-    EXPECT_FALSE(fs::exists(temp_ / "scene.xml"));
-    EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), expectedQueue);
-    EXPECT_EQ(State().queueFilePath, temp_ / "scene.lxq");
-    EXPECT_EQ(State().sceneFilePath, temp_ / "scene_91.xml");
 }
 
-TEST_F(AnimationExportTest, EmptyRangeWritesAnEmptyQueue) {
-    SetUpScene(5, 5);
+// In after Out: no frame file, no queue file, one warning; "Render anim" renders nothing,
+// not even a file of an earlier export.
+TEST_F(AnimationExportTest, InAfterOutExportsNothingAndWarnsOnce) {
+    SetUpScene(7, 3);
+    Press("export_vel");
+    ASSERT_TRUE(fs::exists(temp_ / "scene.xml"));
+    XSI::host::ClearLog();
+    for (const char* button : {"export_ani", "render_ani"}) {
+        Press(button);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Play range In > Out: nothing to export"}) << button;
+        EXPECT_EQ(Messages(XSI::siWarningMsg).size(), 1u) << button;
+        XSI::host::ClearLog();
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp_.Path()), fs::directory_iterator()), 3);  // the single export
+    EXPECT_FALSE(fs::exists(temp_ / "scene.lxq"));
+    EXPECT_EQ(State().sceneFilePath, temp_ / "scene.xml");
+}
+
+// A range that ends at the largest frame ends: the frame counts past it without wrapping.
+TEST_F(AnimationExportTest, RangeEndingAtTheLargestFrameEnds) {
+    SetUpScene(2147483646.0, 2147483647.0);
+    Set("bframestep", 100);
     Press("export_ani");
-    EXPECT_TRUE(fs::exists(temp_ / "scene.lxq"));
-    EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), "");
-    EXPECT_FALSE(fs::exists(temp_ / "scene_5.xml"));
+    EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), "scene_2147483646.xml\n");
 }
 
 struct FrameNaming {
@@ -62,7 +105,7 @@ TEST_F(AnimationExportTest, FrameAndQueueNamesCutOnlyTheFileNamesExtension) {
         {"plain", "plain_3.xml", "plain.lxq"},
     };
     for (const FrameNaming& c : cases) {
-        SetUpScene(3, 4);
+        SetUpScene(3, 3);
         fs::create_directories(temp_.Path() / "out.d");
         Set("fileExport", XSI::CString(temp_ / c.fileExport));
         Press("export_ani");
@@ -79,8 +122,8 @@ TEST_F(AnimationExportTest, PlayFrameMessagesOnlyInDebugMode) {
     Set("loglevel", true);
     Press("export_ani");
     EXPECT_TRUE(Logged(" PLAY FRAME: 1", 8));
-    EXPECT_TRUE(Logged(" PLAY FRAME: 2", 8));
-    EXPECT_FALSE(Logged(" PLAY FRAME: 3"));
+    EXPECT_TRUE(Logged(" PLAY FRAME: 3", 8));
+    EXPECT_FALSE(Logged(" PLAY FRAME: 4"));
 }
 
 // A refused frame adds no line; the queue is written with the others.
@@ -89,7 +132,7 @@ TEST_F(AnimationExportTest, RefusedFramesAreLeftOutOfTheQueue) {
     XSI::Property playControl(XSI::Application().GetActiveProject().GetProperties().GetItem("Play Control"));
     playControl.PutParameterValue("Out", 4.0);
     Press("export_ani");
-    EXPECT_EQ(CountLogged("Any objects. Check a visible objects in scene or switch ON 'Export hidden items..' in GUI", 1), 3);
+    EXPECT_EQ(CountLogged("Any objects. Check a visible objects in scene or switch ON 'Export hidden items..' in GUI", 1), 4);
     EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), "");
 }
 
@@ -97,7 +140,7 @@ TEST_F(AnimationExportTest, FrameStepBelowOneCountsAsOne) {
     SetUpScene(1, 4);
     Set("bframestep", 0);
     Press("export_ani");
-    EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), "scene_1.xml\nscene_2.xml\nscene_3.xml\n");
+    EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), "scene_1.xml\nscene_2.xml\nscene_3.xml\nscene_4.xml\n");
     EXPECT_EQ(CountLogged("Frame step 0 is below 1; the animation export steps by 1", 4), 1);
 }
 
@@ -108,13 +151,13 @@ TEST_F(AnimationExportTest, EmptyFileNameWritesNoQueueFile) {
     fs::current_path(temp_.Path());
     Press("export_ani");
     fs::current_path(working);
-    EXPECT_EQ(CountLogged("Filename is empty", 1), 2);
+    EXPECT_EQ(CountLogged("Filename is empty", 1), 3);
     EXPECT_FALSE(fs::exists(temp_ / ".lxq"));
     EXPECT_TRUE(State().queueFilePath.empty());
 }
 
 TEST_F(AnimationExportTest, SingleExportsDoNotAddToTheQueue) {
-    SetUpScene(1, 2);
+    SetUpScene(1, 1);
     Press("export_ani");
     Press("export_vel");
     EXPECT_EQ(State().queueText, "scene_1.xml\n");
