@@ -194,6 +194,7 @@ TEST_F(ModelInstancesTest, WhatHasNoGroupIsLeftOutAndSaidSo) {
     EXPECT_TRUE(Logged("Group Mixed: Nested is not a polygon mesh and is left out of the group", 8));
     EXPECT_TRUE(Logged("Group Empty: no polygon mesh among its children, no group is written", 8));
     EXPECT_EQ(Messages(4), (std::vector<std::string>{
+                               "Object type [ surfmsh ], named [ patch ], is left out: surface meshes are not exported",
                                "Instance Empty_copy: its master Empty has no group, nothing is written for it",
                                "Instance Ref_copy: its master Ref has no group, nothing is written for it",
                                "Instance Instance_copy: its master Mixed_copy has no group, nothing is written for it",
