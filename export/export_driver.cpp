@@ -7,6 +7,7 @@
 #include "export/integrator.h"
 #include "export/model_instances.h"
 #include "export/scene_inventory.h"
+#include "export/scene_file_frame.h"
 #include "export/scene_paths.h"
 #include "export/scene_text.h"
 #include "export/spill_file.h"
@@ -24,15 +25,11 @@
 namespace ostrake {
 namespace {
 
-constexpr const char* kHeader =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<scene version=\"0.4.0\">\n"
+constexpr std::string_view kCreatorComment =
     "\n"
     "<!--\n"
     "# Created by Ostrake; Velorin Exporter for Autodesk Softimage. \n"
     " --> \n";
-
-constexpr const char* kClosingTag = "</scene>";
 
 // Runs a per-item writer over a list. After each item the progress bar is asked for cancel:
 // pressed, the loop ends at once; otherwise the bar advances by one.
@@ -103,7 +100,7 @@ void ExportScene(double exportTime) {
     // Hair and point clouds can be far larger than memory should hold: the hair waits on disk
     // for its place after the point clouds, and the point clouds, built last, go straight into
     // the scene file after the meshes.
-    const std::string header = kHeader;
+    const std::string header = std::string(kSceneStart) + std::string(kCreatorComment);
     std::string cameraSection;
     EachItem(inventory.cameras, bar, [&](const XSI::X3DObject& camera) { cameraSection = ExportCamera(camera); });
     const std::string integratorSection = ExportIntegrator();
@@ -126,7 +123,7 @@ void ExportScene(double exportTime) {
                    ExportPointCloudShapes);
     hairSection.CopyTo(file);
     file.Write(instanceSection);
-    file.Write(kClosingTag);
+    file.Write(kSceneClosingTag);
     const bool written = file.Commit();
     bar.PutVisible(false);
 

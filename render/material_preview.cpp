@@ -3,6 +3,7 @@
 #include <string>
 
 #include "export/file_output.h"
+#include "export/scene_file_frame.h"
 #include "materials/material_export.h"
 #include "plugin/messages.h"
 #include "render/renderer_launch.h"
@@ -15,12 +16,6 @@ namespace {
 // Below the add-on folder (installation path code 5), where the plug-in's resources are.
 constexpr const char* kPreviewFile = "/Velorin/resources/preview.xml";
 constexpr const char* kPreviewScene = "/Velorin/resources/matpreview.xml";
-
-// The first two lines of every scene file: the XML declaration and the scene's start tag.
-constexpr const char* kSceneStart =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<scene version=\"0.4.0\">\n";
-constexpr const char* kSceneEnd = "\n</scene>\n";
 
 }  // namespace
 
@@ -39,7 +34,7 @@ void RenderMaterialPreview(bool exportOnly) {
     }
 
     // Rendering the preview scene after a failed write would show the previous material.
-    if (!WriteFileAtomically(previewFile, kSceneStart + material + kSceneEnd)) return;
+    if (!WriteFileAtomically(previewFile, std::string(kSceneStart) + material + "\n" + std::string(kSceneClosingTag) + "\n")) return;
     if (!exportOnly) RenderLoadedFile(XSI::CString(resources + kPreviewScene));
 }
 

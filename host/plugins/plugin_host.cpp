@@ -36,13 +36,6 @@ std::map<ObjectId, PluginRegistration>& PendingRegistrations() {
     return pending;
 }
 
-std::string ItemSymbol(const std::string& item, const std::string& callback) {
-    std::string symbol;
-    for (char c : item) {
-        if (c != ' ') symbol += c;
-    }
-    return symbol + "_" + callback;
-}
 
 // Runs one exported callback with a fresh context node, and copies back what it left there.
 bool RunCallback(const LoadedPlugin& plugin, const std::string& symbol, CallbackContext& context, CStatus& result) {
@@ -78,7 +71,7 @@ void BuildMenu(const LoadedPlugin& plugin, ObjectId menu) {
     CallbackContext context;
     context.source = session.Ref(menu);
     CStatus ignored;
-    RunCallback(plugin, ItemSymbol(session.At(menu).name, "Init"), context, ignored);
+    RunCallback(plugin, CallbackSymbol(session.At(menu).name, "Init"), context, ignored);
 }
 
 bool Register(LoadedPlugin plugin, std::string& error) {
@@ -218,6 +211,21 @@ bool ChooseMenuItem(const std::string& label, CStatus& result) {
     return false;
 }
 
+std::string CallbackSymbol(const std::string& item, const std::string& callback) {
+    std::string symbol;
+    for (char c : item) {
+        if (c != ' ') symbol += c;
+    }
+    return symbol + "_" + callback;
+}
+
+void* FindLoadedSymbol(const std::string& name) {
+    for (const LoadedPlugin& plugin : Plugins()) {
+        if (void* symbol = plugin.resolve(name)) return symbol;
+    }
+    return nullptr;
+}
+
 CValue CallbackContext::Attribute(const std::string& name) const {
     for (const CallbackAttribute& attribute : attributes) {
         if (attribute.name == name) return attribute.value;
@@ -229,7 +237,7 @@ bool RunItemCallback(const std::string& item, const std::string& callback, Callb
                      CStatus& result) {
     const LoadedPlugin* plugin = OwnerOf(item);
     if (!plugin) return false;
-    return RunCallback(*plugin, ItemSymbol(item, callback), context, result);
+    return RunCallback(*plugin, CallbackSymbol(item, callback), context, result);
 }
 
 }  // namespace XSI::host

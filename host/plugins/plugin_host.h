@@ -23,6 +23,13 @@ bool LoadPluginWith(const std::string& name, SymbolResolver resolver, std::strin
 // Runs every plug-in's unload entry and forgets them.
 void UnloadPlugins();
 
+// The exported name of an item's callback by the naming rule ("Velorin Renderer", "Init" gives
+// "VelorinRenderer_Init").
+std::string CallbackSymbol(const std::string& item, const std::string& callback);
+// A symbol exported by one of the loaded plug-ins, or nullptr: what a host tool that calls an
+// item's callbacks itself (the render view) resolves them with.
+void* FindLoadedSymbol(const std::string& name);
+
 bool IsPropertyTypeRegistered(const std::string& type);
 std::vector<std::string> RegisteredPropertyTypes();
 

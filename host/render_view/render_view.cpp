@@ -9,14 +9,6 @@ namespace {
 
 constexpr const char* kColorParameters[4] = {"Color_R", "Color_G", "Color_B", "Color_A"};
 
-std::string CallbackSymbol(const std::string& item, const std::string& callback) {
-    std::string symbol;
-    for (char c : item) {
-        if (c != ' ') symbol += c;
-    }
-    return symbol + "_" + callback;
-}
-
 void Discard(ObjectId id) {
     Node& node = SessionDocument().At(id);
     node.alive = false;
