@@ -31,11 +31,15 @@ constexpr std::string_view kCreatorComment =
     "# Created by Ostrake; Velorin Exporter for Autodesk Softimage. \n"
     " --> \n";
 
-// Runs a per-item writer over a list. After each item the progress bar is asked for cancel:
+constexpr const char* kCancelled = "Export cancelled: nothing was written";
+constexpr const char* kFailed = "Export failed: nothing was written";
+
+// Runs a per-item writer over a list. Around each item the progress bar is asked for cancel:
 // pressed, the loop ends at once; otherwise the bar advances by one.
 template <typename Visit>
 void EachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, Visit visit) {
     for (const XSI::CRef& ref : items) {
+        if (bar.IsCancelPressed()) break;
         visit(XSI::X3DObject(ref));
         if (bar.IsCancelPressed()) break;
         bar.Increment();
@@ -53,7 +57,7 @@ void StreamEachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, const Bo
 
 }  // namespace
 
-void ExportScene(double exportTime) {
+ExportOutcome ExportScene(double exportTime) {
     ResetSideFileNames();
     const ExportSettings& settings = Settings();
     RunState& state = State();
@@ -61,21 +65,23 @@ void ExportScene(double exportTime) {
     state.exportTime = exportTime;
     if (settings.fileExport.IsEmpty()) {
         Log("Filename is empty", XSI::siFatalMsg);
-        return;
+        return ExportOutcome::Refused;
     }
 
     BuildSceneInventory();
     const SceneInventory& inventory = Inventory();
     if (inventory.polygonMeshes.GetCount() == 0 && inventory.surfaceMeshes.GetCount() == 0) {
         Log("Any objects. Check a visible objects in scene or switch ON 'Export hidden items..' in GUI", XSI::siFatalMsg);
-        return;
+        return ExportOutcome::Refused;
     }
     if (inventory.cameras.GetCount() == 0) {
         Log("Any camera! Check a visible cameras in scene or switch ON 'export hidden cameras'", XSI::siFatalMsg);
-        return;
+        return ExportOutcome::Refused;
     }
 
-    // A failed write leaves the path of the last file written as it was.
+    // Every file of the export is renamed into place only when all were written; a failure or
+    // a cancel leaves the files and the path of the last export as they were.
+    FileTransaction files;
     const std::string previousScenePath = state.sceneFilePath;
     state.sceneFilePath = settings.fileExport.Str();
     LogDebug("[DEBUG]: ftime is: " + text::Number(exportTime));
@@ -113,6 +119,15 @@ void ExportScene(double exportTime) {
     EachItem(inventory.polygonMeshes, bar, [&](const XSI::X3DObject& mesh) { meshSection += ExportMeshShape(mesh); });
     const std::string instanceSection = ExportModelInstances();
 
+    // A cancel or a failure: nothing of this export is kept, and the last export's path stays.
+    const auto giveUp = [&](ExportOutcome outcome) {
+        bar.PutVisible(false);
+        Log(outcome == ExportOutcome::Cancelled ? kCancelled : kFailed, XSI::siWarningMsg);
+        state.sceneFilePath = previousScenePath;
+        return outcome;
+    };
+    if (bar.IsCancelPressed()) return giveUp(ExportOutcome::Cancelled);
+
     AtomicFile file(state.sceneFilePath);
     file.Open();
     for (const std::string* section : std::initializer_list<const std::string*>{
@@ -124,15 +139,13 @@ void ExportScene(double exportTime) {
     hairSection.CopyTo(file);
     file.Write(instanceSection);
     file.Write(kSceneClosingTag);
-    const bool written = file.Commit();
+    file.Commit();
+    if (bar.IsCancelPressed()) return giveUp(ExportOutcome::Cancelled);
+    if (!files.Commit()) return giveUp(ExportOutcome::Failed);
     bar.PutVisible(false);
-
-    if (!written) {
-        state.sceneFilePath = previousScenePath;
-        return;
-    }
     state.sceneWritten = true;
     state.queueText += queueLine;
+    return ExportOutcome::Written;
 }
 
 }  // namespace ostrake

@@ -6,6 +6,9 @@ namespace ostrake {
 // export (to fileExport), or a frame (to "<fileExport without extension>_<frame>.xml"). The
 // time becomes the export time that every writer reads.
 // Refuses an empty file name and a scene without exportable objects or cameras.
-void ExportScene(double exportTime);
+// Every file of one export is written, or none is: a failure or a cancel leaves the files of
+// an earlier export as they were.
+enum class ExportOutcome { Written, Refused, Failed, Cancelled };
+ExportOutcome ExportScene(double exportTime);
 
 }  // namespace ostrake

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "plugin/messages.h"
 
@@ -36,7 +39,97 @@ mode_t ModeFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// The open transaction's files: complete ones waiting under their temporary names.
+struct Transaction {
+    struct Waiting {
+        std::string temporaryPath, path;
+    };
+    std::mutex lock;
+    bool open = false;
+    std::atomic<bool> failed = false;
+    std::vector<Waiting> waiting;
+
+    void RemoveWaiting() {
+        for (const Waiting& file : waiting) ::unlink(file.temporaryPath.c_str());
+        waiting.clear();
+    }
+};
+
+Transaction& OpenTransaction() {
+    static Transaction transaction;
+    return transaction;
+}
+
+// Bytes that may still be written before the injected full disk; negative: no fault.
+std::atomic<int64_t> writesBeforeFault{-1};
+
+// write(), or the injected full disk.
+ssize_t WriteSome(int descriptor, const char* data, size_t size) {
+    int64_t left = writesBeforeFault.load();
+    if (left >= 0) {
+        if (left == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size = std::min(size, static_cast<size_t>(left));
+        writesBeforeFault -= static_cast<int64_t>(size);
+    }
+    return ::write(descriptor, data, size);
+}
+
+// Why a target cannot take its file, or empty: a folder in its place would refuse the rename.
+std::string TargetRefusal(const std::string& path) {
+    struct stat existing;
+    if (lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return std::strerror(EISDIR);
+    return {};
+}
+
 }  // namespace
+
+void FailWritesAfter(int64_t bytes) { writesBeforeFault = bytes; }
+
+FileTransaction::FileTransaction() {
+    Transaction& transaction = OpenTransaction();
+    std::lock_guard<std::mutex> guard(transaction.lock);
+    transaction.open = true;
+    transaction.failed = false;
+    transaction.waiting.clear();
+}
+
+FileTransaction::~FileTransaction() {
+    Transaction& transaction = OpenTransaction();
+    std::lock_guard<std::mutex> guard(transaction.lock);
+    transaction.RemoveWaiting();
+    transaction.open = false;
+}
+
+bool FileTransaction::Failed() const { return OpenTransaction().failed; }
+
+bool FileTransaction::Commit() {
+    Transaction& transaction = OpenTransaction();
+    std::lock_guard<std::mutex> guard(transaction.lock);
+    if (!transaction.failed) {
+        for (const Transaction::Waiting& file : transaction.waiting) {
+            const std::string refusal = TargetRefusal(file.path);
+            if (refusal.empty()) continue;
+            Log("Cannot write file: " + file.path + ": " + refusal, XSI::siErrorMsg);
+            transaction.failed = true;
+            break;
+        }
+    }
+    bool committed = !transaction.failed;
+    for (size_t i = 0; committed && i < transaction.waiting.size(); ++i) {
+        const Transaction::Waiting& file = transaction.waiting[i];
+        if (std::rename(file.temporaryPath.c_str(), file.path.c_str()) == 0) continue;
+        Log("Cannot write file: " + file.path + ": " + std::strerror(errno), XSI::siErrorMsg);
+        transaction.waiting.erase(transaction.waiting.begin(), transaction.waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        committed = false;
+    }
+    if (committed) transaction.waiting.clear();
+    transaction.RemoveWaiting();
+    transaction.open = false;
+    return committed;
+}
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
 
@@ -108,7 +201,7 @@ bool AtomicFile::WriteAll(std::string_view bytes) {
     const char* data = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t written = ::write(descriptor_, data, left);
+        ssize_t written = WriteSome(descriptor_, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             Fail(std::strerror(errno));
@@ -129,6 +222,15 @@ bool AtomicFile::Commit() {
         Fail(std::strerror(errno));
         return false;
     }
+    Transaction& transaction = OpenTransaction();
+    {
+        std::lock_guard<std::mutex> guard(transaction.lock);
+        if (transaction.open) {
+            transaction.waiting.push_back({std::move(temporaryPath_), path_});
+            temporaryPath_.clear();
+            return true;
+        }
+    }
     if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
         Fail(std::strerror(errno));
         return false;
@@ -140,6 +242,7 @@ bool AtomicFile::Commit() {
 void AtomicFile::Fail(const std::string& reason) {
     if (failed_) return;
     failed_ = true;
+    OpenTransaction().failed = true;
     Log("Cannot write file: " + path_ + ": " + reason, XSI::siErrorMsg);
     Discard();
 }

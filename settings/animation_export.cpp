@@ -47,18 +47,21 @@ bool ExportAnimation() {
 
     // The play range is inclusive: "Out" is exported too. The frame counts in 64 bits so that a
     // step past the largest frame still ends the loop.
+    // Each frame is all or nothing. A refused frame is left out; a frame that fails or is
+    // cancelled ends the export, and the queue lists exactly the frames written before it.
     bool warned = false;
     for (int64_t frame = firstFrame; frame <= endFrame; frame += FrameStep(warned)) {
         if (Settings().loglevel) Log(" PLAY FRAME: " + std::to_string(frame));
-        ExportScene(static_cast<double>(frame));
+        const ExportOutcome outcome = ExportScene(static_cast<double>(frame));
+        if (outcome == ExportOutcome::Failed || outcome == ExportOutcome::Cancelled) break;
     }
 
     // Without an output file name there is no folder to put the queue in.
     const std::string fileExport = Settings().fileExport.Str();
-    if (fileExport.empty()) return true;
+    if (fileExport.empty()) return !state.queueText.empty();
     state.queueFilePath = PathWithoutExtension(fileExport) + ".lxq";
     WriteFileAtomically(state.queueFilePath, state.queueText);
-    return true;
+    return !state.queueText.empty();
 }
 
 }  // namespace ostrake

@@ -106,10 +106,4 @@ OstrakeRun RunOstrake(const std::vector<std::string>& arguments, const RunOption
 
 std::string FixtureScene(const std::string& name) { return std::string(OSTRAKE_APP_SCENES) + "/" + name; }
 
-std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 }  // namespace ostrake::testing

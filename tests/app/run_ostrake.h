@@ -1,4 +1,5 @@
 #pragma once
+#include "support/files.h"
 #include <filesystem>
 #include <set>
 #include <string>
@@ -31,7 +32,5 @@ OstrakeRun RunOstrake(const std::vector<std::string>& arguments, const RunOption
 
 // A scene of tests/app/scenes.
 std::string FixtureScene(const std::string& name);
-// The names of the entries of a folder.
-std::set<std::string> FolderEntries(const std::filesystem::path& folder);
 
 }  // namespace ostrake::testing

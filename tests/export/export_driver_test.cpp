@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "export/export_driver.h"
@@ -100,21 +101,28 @@ TEST_F(ExportDriverTest, ShowsTheProgressBarOverEveryItemAndHidesIt) {
     EXPECT_EQ(bar.value, 2);  // one camera, one mesh
 }
 
-// Cancel ends the loop in progress at once; later loops stop after their first item. The
-// file is still written, header to closing tag.
-TEST_F(ExportDriverTest, CancelStillWritesAWellFormedFile) {
+// Cancel ends the loop in progress at once and the export with it: nothing is written, an
+// earlier export's files stay byte for byte, and no temporary file is left.
+TEST_F(ExportDriverTest, CancelWritesNothingAndKeepsTheEarlierExport) {
     SceneBuilder scene;
     for (const char* name : {"cam1", "cam2", "cam3"}) scene.AddObject(scene.Root(), name, "camera");
-    for (const char* name : {"m1", "m2", "m3"}) scene.AddObject(scene.Root(), name, "polymsh");
+    for (const char* name : {"m1", "m2", "m3"}) scene.SetMesh(scene.AddObject(scene.Root(), name, "polymsh"), QuadMesh());
     scene.Activate();
     AddSettingsProperty();
-    XSI::host::PressCancelAfter(2);
     Press("export_vel");
-    EXPECT_EQ(XSI::host::Progress().value, 2);
-    const std::string written = ReadFile(temp_ / "scene.xml");
-    EXPECT_TRUE(written.starts_with(kHeader));
-    EXPECT_TRUE(written.ends_with("</scene>"));
-    EXPECT_TRUE(State().sceneWritten);
+    const std::map<std::string, std::string> earlier = FolderContents(temp_.Path());
+    ASSERT_EQ(earlier.size(), 7u);  // the scene file, three OBJ and three MTL files
+    State().sceneFilePath = "the last export";
+
+    XSI::host::ResetProgress();
+    XSI::host::PressCancelAfter(4);  // during the meshes, after the first was written
+    XSI::host::ClearLog();
+    Press("export_vel");
+    EXPECT_EQ(XSI::host::Progress().value, 4);
+    EXPECT_FALSE(XSI::host::Progress().visible);
+    EXPECT_EQ(FolderContents(temp_.Path()), earlier);
+    EXPECT_EQ(Messages(4), std::vector<std::string>{"Export cancelled: nothing was written"});
+    EXPECT_EQ(State().sceneFilePath, "the last export");
 }
 
 TEST_F(ExportDriverTest, FrameExportNamesTheFrameFile) {
@@ -203,17 +211,18 @@ TEST_F(ExportDriverTest, AnUnfinishedFileLeavesTheEarlierOneIntact) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(ExportDriverTest, ReadOnlyFolderIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+// A folder in the way of the scene file: one that is a regular file. Nothing is written.
+TEST_F(ExportDriverTest, AFileWhereTheFolderShouldBeIsReported) {
     BuildMinimalScene();
     AddSettingsProperty();
+    WriteFile(temp_.Path() / "renders", "not a folder");
+    Set("fileExport", XSI::CString(temp_ / "renders/scene.xml"));
     Press("export_vel");
-    fs::permissions(temp_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    Press("export_vel");
-    fs::permissions(temp_.Path(), fs::perms::owner_all);
     EXPECT_EQ(Messages(2), (std::vector<std::string>{
-                               "Cannot write file: " + (temp_ / "scene_quad.obj") + ": Permission denied",
-                               "Cannot write file: " + (temp_ / "scene.xml") + ": Permission denied"}));
+                               "Cannot write file: " + (temp_ / "renders/scene_quad.obj") + ": Not a directory",
+                               "Cannot write file: " + (temp_ / "renders/scene.xml") + ": Not a directory"}));
+    EXPECT_FALSE(State().sceneWritten);
+    EXPECT_EQ(ReadFile(temp_ / "renders"), "not a folder");
 }
 
 }  // namespace

@@ -270,16 +270,18 @@ TEST_F(MeshExportTest, AnAnimatedSubdivisionLevelIsReadAtTheFrame) {
 
 // A side file that cannot be written is reported with its path; the other meshes and the scene
 // file are still written, and the scene still names the file.
-TEST_F(MeshExportTest, AFailedSideFileIsReportedAndTheExportGoesOn) {
+// A side file that cannot be written is reported and the export goes on with the others, but
+// nothing of it is kept: all or nothing.
+TEST_F(MeshExportTest, AFailedSideFileIsReportedAndNothingIsWritten) {
     AddMesh("a", CubeMesh());
     AddMesh("b", CubeMesh());
     fs::create_directories(temp_.Path() / "scene_a.obj");
     Export();
     EXPECT_EQ(Messages(2), std::vector<std::string>{"Cannot write file: " + (temp_ / "scene_a.obj") + ": Is a directory"});
-    EXPECT_FALSE(fs::exists(temp_ / "scene_a.mtl"));
-    EXPECT_EQ(LinesStarting(Side("scene_b.obj"), "f").size(), 12u);
-    EXPECT_EQ(Shapes(), ShapeText("obj", "scene_a.obj", "Scene_Material") + ShapeText("obj", "scene_b.obj", "Scene_Material"));
-    EXPECT_TRUE(State().sceneWritten);
+    EXPECT_TRUE(Logged("Export failed: nothing was written", 4));
+    EXPECT_TRUE(Logged("Number of Triangles or faces: 12", 8));  // b was read and formatted too
+    EXPECT_EQ(FolderEntries(temp_.Path()), std::set<std::string>{"scene_a.obj"});
+    EXPECT_FALSE(State().sceneWritten);
 }
 
 struct AnisotropyCase {

@@ -52,6 +52,20 @@ bool UpdatingGoldenFiles() {
     return update && std::string(update) == "1";
 }
 
+std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFile(entry.path());
+    }
+    return files;
+}
+
 ::testing::AssertionResult MatchesGolden(const std::string& actual, const std::string& goldenName) {
     return MatchesGoldenFile(actual, std::filesystem::path(OSTRAKE_TEST_DATA_DIR) / "golden" / goldenName);
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,10 @@ namespace ostrake::testing {
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
+// The names of the entries of a folder, hidden ones included.
+std::set<std::string> FolderEntries(const std::filesystem::path& folder);
+// Every regular file of a folder (not below it) by name, with its bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder);
 
 // A fresh folder for one test (its name holds non-ASCII letters and a blank), removed at the end.
 class TempFolder {
