@@ -5,6 +5,11 @@
 
 namespace ostrake {
 
+// The longest file name that the file systems take, in bytes; and what a file's temporary name
+// adds to its name ("." before, ".tmp-XXXXXX" after).
+constexpr size_t kMaxFileNameBytes = 255;
+constexpr size_t kTemporaryNameExtra = 12;
+
 // Writes one file through a temporary file in the same folder that is renamed over the
 // target only when complete, so an earlier file survives a failed write. Bytes are written
 // in large blocks. A failure is logged once, "Cannot write file: <path>: <reason>", at

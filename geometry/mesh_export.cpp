@@ -138,8 +138,9 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     const XSI::MATH::CTransformation global = GlobalTransformation(mesh);
 
     const bool ply = settings.bplymesh;
-    const std::string name = "_" + SideFileNamePart(mesh) + (ply ? ".ply" : ".obj");
     const XSI::CString scenePath(state.sceneFilePath);
+    const std::string sceneStem = SceneBaseName(scenePath).Str();
+    const std::string name = "_" + SideFileNamePart(mesh, SideFileNamePartRoom(sceneStem)) + (ply ? ".ply" : ".obj");
     if (!settings.over_geo) {
         SideFile file{PathWithoutExtension(state.sceneFilePath) + name, ply, settings.smooth_mesh, {}, mesh.GetName().Str()};
         if (NeedsTextureCoordinates(material)) file.anisotropicMaterial = material.GetName().Str();
@@ -148,7 +149,7 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
             return {};
         }
     }
-    return ShapeElement(ply ? "ply" : "obj", SceneBaseName(scenePath).Str() + name, material.GetName().Str());
+    return ShapeElement(ply ? "ply" : "obj", sceneStem + name, material.GetName().Str());
 }
 
 }  // namespace ostrake

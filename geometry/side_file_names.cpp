@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "export/file_output.h"
 #include "export/scene_text.h"
 
 namespace ostrake {
@@ -24,28 +25,59 @@ std::pair<uint32_t, uint32_t> KeyOf(const XSI::X3DObject& object) {
     return std::make_pair(ref.DocumentId(), ref.ObjectId());
 }
 
+// A name cut to at most `bytes` bytes without splitting a UTF-8 character.
+std::string CutOnCharacter(const std::string& name, size_t bytes) {
+    if (name.size() <= bytes) return name;
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
+// The key under which names count as the same on a disk that ignores case.
+std::string CaseFolded(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+}
+
+bool RefusedInFileNames(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F || std::string_view("/\\:<>\"|?*").find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+// The shortest room a name part keeps even beside a very long scene stem.
+constexpr size_t kLeastRoom = 16;
+
 }  // namespace
 
 std::string SafeFileNamePart(std::string_view name) {
+    if (name.empty()) return "unnamed";
     if (name == "." || name == "..") return "_";
     std::string safe(name);
     for (char& c : safe) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F) c = '_';
+        if (RefusedInFileNames(static_cast<unsigned char>(c))) c = '_';
     }
     return safe;
 }
 
-std::string SideFileNamePart(const XSI::X3DObject& mesh) {
+std::string SideFileNamePart(const XSI::X3DObject& mesh, size_t maxBytes) {
     SideFileNames& names = Names();
     const auto key = KeyOf(mesh);
     if (auto known = names.byObject.find(key); known != names.byObject.end()) return known->second;
     const std::string safe = SafeFileNamePart(mesh.GetName().Str());
-    std::string name = safe;
-    for (int number = 2; names.taken.count(name) > 0; ++number) name = safe + "_" + text::Number(number);
-    names.taken.insert(name);
+    std::string name = CutOnCharacter(safe, maxBytes);
+    for (int number = 2; names.taken.count(CaseFolded(name)) > 0; ++number) {
+        const std::string suffix = "_" + text::Number(number);
+        name = CutOnCharacter(safe, maxBytes > suffix.size() ? maxBytes - suffix.size() : 0) + suffix;
+    }
+    names.taken.insert(CaseFolded(name));
     names.byObject.emplace(key, name);
     return name;
+}
+
+size_t SideFileNamePartRoom(std::string_view sceneStem) {
+    const size_t used = kTemporaryNameExtra + sceneStem.size() + 1 + 4;
+    return used + kLeastRoom < kMaxFileNameBytes ? kMaxFileNameBytes - used : kLeastRoom;
 }
 
 bool HasSideFileNamePart(const XSI::X3DObject& mesh) { return Names().byObject.contains(KeyOf(mesh)); }

@@ -6,14 +6,24 @@
 
 namespace ostrake {
 
-// An object's name as it may stand in a file name: "/", "\", ":" and control characters become
-// "_", and so does a whole name "." or "..", so that a side file never leaves the scene's folder.
+// An object's name as it may stand in a file name on every file system the scene may be copied
+// to: the characters that would change the path or that Windows refuses ("/", "\", ":", "<",
+// ">", '"', "|", "?", "*") and control characters become "_", and so does a whole name "." or
+// ".."; an empty name becomes "unnamed". The part always follows "<scene stem>_" in a file name,
+// so the file's name is never a reserved device name (CON, NUL, COM1, ...) whatever the object
+// is called.
 std::string SafeFileNamePart(std::string_view name);
 
-// The name part of a mesh's side files in the export under way: its safe name, with "_2", "_3",
-// ... added when an earlier mesh of the export took that name. An object asked for again keeps
-// the name it was given.
-std::string SideFileNamePart(const XSI::X3DObject& mesh);
+// The name part of a mesh's side files in the export under way: its safe name, cut on a
+// character boundary to at most `maxBytes` bytes, with "_2", "_3", ... added when an earlier mesh
+// of the export took that name or one that differs from it only in case (so that the files stay
+// apart on a disk that ignores case). An object asked for again keeps the name it was given.
+std::string SideFileNamePart(const XSI::X3DObject& mesh, size_t maxBytes);
+
+// The room left for the name part in the side files of a scene file: a file name, its temporary
+// name while it is written included, fits in 255 bytes with "<stem>_" before the part and a
+// four-byte extension after it.
+size_t SideFileNamePartRoom(std::string_view sceneStem);
 
 // Whether the object was given its side-file name in the export under way (the mesh section
 // names every mesh that it exports).
