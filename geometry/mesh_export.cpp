@@ -29,6 +29,36 @@ int RenderSubdivisionLevel(const XSI::X3DObject& object) {
     return static_cast<int>(ParameterAtExportTime(approximation, "gapproxmordrsl"));
 }
 
+// The most triangles that one mesh's subdivision may give: a higher level would take more
+// memory than a machine has (every level multiplies the triangles by four).
+constexpr int64_t kSubdivisionTriangleBudget = 50'000'000;
+
+// The triangles that Catmull-Clark subdivision gives at a level: every corner of the mesh
+// becomes a quad at the first level, and every quad four at each further one.
+int64_t SubdividedTriangles(int64_t corners, int level) {
+    int64_t triangles = 2 * corners;
+    for (int i = 1; i < level && triangles <= kSubdivisionTriangleBudget; ++i) triangles *= 4;
+    return triangles;
+}
+
+// The level to write: the level asked for, or the highest that stays within the budget, with a
+// warning naming the object and both levels.
+int LevelWithinBudget(const XSI::X3DObject& object, const XSI::Geometry& geometry, int asked) {
+    if (asked <= 0) return asked;
+    const int64_t corners = XSI::PolygonMesh(geometry)
+                                .GetGeometryAccessor(XSI::siConstructionModeDefault, XSI::siCatmullClark, 0, false,
+                                                     true, 60.0)
+                                .GetNodeCount();
+    int level = asked;
+    while (level > 0 && SubdividedTriangles(corners, level) > kSubdivisionTriangleBudget) --level;
+    if (level != asked) {
+        Log("Mesh " + object.GetName().Str() + ": subdivision level " + text::Number(asked) + " would give more than " +
+                text::Number(kSubdivisionTriangleBudget) + " triangles; level " + text::Number(level) + " is written",
+            XSI::siWarningMsg);
+    }
+    return level;
+}
+
 struct SideFile {
     std::string path;
     bool ply = false;
@@ -134,7 +164,7 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     const double time = state.exportTime;
     const XSI::Geometry geometry = mesh.GetActivePrimitive().GetGeometry(time);
     const XSI::Material material = mesh.GetMaterial();
-    const int level = RenderSubdivisionLevel(mesh);
+    const int level = LevelWithinBudget(mesh, geometry, RenderSubdivisionLevel(mesh));
     const XSI::MATH::CTransformation global = GlobalTransformation(mesh);
 
     const bool ply = settings.bplymesh;

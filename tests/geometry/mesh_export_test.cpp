@@ -398,5 +398,17 @@ TEST_F(MeshExportTest, AMeshWithANumberThatIsNotFiniteIsLeftOut) {
     EXPECT_EQ(Messages(XSI::siErrorMsg).size(), 1u);
 }
 
+// A subdivision level whose triangles could not fit in memory is lowered to the highest level
+// within the budget of 50 million triangles per mesh (a cube's 24 corners: 48 × 4^(level - 1)).
+TEST_F(MeshExportTest, ASubdivisionBeyondTheBudgetIsLowered) {
+    Subdivide(AddMesh("cube", CubeMesh()), 100);
+    Subdivide(AddMesh("small", CubeMesh()), 2);
+    Prepare();
+    Set("over_geo", true);  // the level is chosen all the same; no side file needs 12 million triangles here
+    Press("export_vel");
+    EXPECT_EQ(Messages(4), std::vector<std::string>{"Mesh cube: subdivision level 100 would give more than 50000000 "
+                                                    "triangles; level 10 is written"});
+}
+
 }  // namespace
 }  // namespace ostrake::testing
