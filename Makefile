@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps build demo test bench clean
+.PHONY: all deps build demo test check bench clean
 
 all: build
 
@@ -19,6 +19,13 @@ demo: build
 
 test: build
 	@ctest --preset $(PRESET)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), with a short run
+# of each fuzz target; no report is allowed.
+check: deps
+	@cmake --preset check >/dev/null
+	@cmake --build --preset check
+	@ctest --preset check
 
 bench: build
 	@cmake --build --preset $(PRESET) --target benchmarks

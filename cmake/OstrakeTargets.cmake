@@ -9,13 +9,22 @@
 # direction therefore fails to compile instead of passing unnoticed.
 
 add_library(ostrake_build_options INTERFACE)
-target_compile_options(ostrake_build_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+target_compile_options(ostrake_build_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter
+    # The host's callbacks have C linkage and return its status class, as the host defines them.
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-return-type-c-linkage>)
 if(OSTRAKE_WERROR)
     target_compile_options(ostrake_build_options INTERFACE -Werror)
 endif()
 if(OSTRAKE_SANITIZE)
-    target_compile_options(ostrake_build_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(ostrake_build_options INTERFACE -fsanitize=address,undefined)
+    # Every report stops the program, so that a test or a fuzz run with one fails.
+    target_compile_options(ostrake_build_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(ostrake_build_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+if(OSTRAKE_FUZZ)
+    # Coverage for libFuzzer in all of our code; the fuzz targets link the fuzzer's main.
+    target_compile_options(ostrake_build_options INTERFACE -fsanitize=fuzzer-no-link)
+    target_link_options(ostrake_build_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 set(OSTRAKE_PLUGIN_INCLUDE_ROOT "${PROJECT_BINARY_DIR}/plugin-include")
