@@ -49,7 +49,9 @@ bool IsHelp(const std::string& argument) { return argument == "-h" || argument =
 
 bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-bool IsCommandName(const std::string& name) { return name == "export" || name == "settings" || name == "help"; }
+bool IsCommandName(const std::string& name) {
+    return name == "export" || name == "settings" || name == "convert" || name == "help";
+}
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -80,14 +82,54 @@ bool TakeNameValue(const Option& option, Arguments& arguments, CommandLine& out,
     return true;
 }
 
-bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
-    out.command = Command::Export;
+bool TakeFlag(const Option& option, bool& flag, bool value, std::string& error) {
+    if (option.attached) {
+        error = option.name + " takes no value";
+        return false;
+    }
+    flag = value;
+    return true;
+}
+
+bool TakePathMode(const Option& option, Arguments& arguments, CommandLine& out, std::string& error) {
+    std::string mode;
+    if (!TakeValue(option, arguments, "absolute, relative or copy", mode, error)) return false;
+    if (mode == "absolute") out.paths = PathMode::Absolute;
+    else if (mode == "relative") out.paths = PathMode::Relative;
+    else if (mode == "copy") out.paths = PathMode::Copy;
+    else {
+        error = "--paths " + mode + ": expected absolute, relative or copy";
+        return false;
+    }
+    return true;
+}
+
+enum class Taken { Yes, NotMine, Failed };
+
+// The options of scene and model input that export and convert share: --paths, --frame,
+// --no-default-light, --plugin.
+Taken TakeInputOption(const Option& option, Arguments& arguments, CommandLine& out, std::string& error) {
+    bool ok = true;
+    if (option.name == "--paths") ok = TakePathMode(option, arguments, out, error);
+    else if (option.name == "--frame") ok = TakeFlag(option, out.frame, true, error);
+    else if (option.name == "--no-default-light") ok = TakeFlag(option, out.defaultLight, false, error);
+    else if (option.name == "--plugin") ok = TakePluginPath(option, arguments, out, error);
+    else return Taken::NotMine;
+    return ok ? Taken::Yes : Taken::Failed;
+}
+
+// The arguments of a command that takes one scene: its SCENE (`what` in messages), "--" ending
+// the options, help, the shared input options, and the command's own options through
+// `takeOption` (Taken::NotMine for an option it does not know).
+template <typename TakeOption>
+bool ParseSceneCommand(Arguments& arguments, CommandLine& out, const std::string& what, TakeOption takeOption,
+                       std::string& error) {
     bool optionsEnded = false;
     while (!arguments.Empty()) {
         const std::string& argument = arguments.Take();
         if (optionsEnded || !IsOption(argument)) {
             if (out.scenePath) {
-                error = "unexpected argument " + Quoted(argument) + " (export takes one SCENE)";
+                error = "unexpected argument " + Quoted(argument) + " (" + what + ")";
                 return false;
             }
             out.scenePath = argument;
@@ -102,23 +144,47 @@ bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
             return true;
         }
         const Option option = SplitOption(argument);
+        Taken taken = takeOption(option, arguments, error);
+        if (taken == Taken::NotMine) taken = TakeInputOption(option, arguments, out, error);
+        if (taken == Taken::NotMine) return Reject(argument, error);
+        if (taken == Taken::Failed) return false;
+    }
+    return true;
+}
+
+bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
+    out.command = Command::Export;
+    return ParseSceneCommand(arguments, out, "export takes one SCENE", [&](const Option& option, Arguments& rest, std::string& fault) {
+        bool ok = true;
         if (option.name == "-o") {
             std::string file;
-            if (!TakeValue(option, arguments, "a FILE", file, error)) return false;
-            out.changes.push_back({"-o " + file, "fileExport", file});
+            ok = TakeValue(option, rest, "a FILE", file, fault);
+            if (ok) out.changes.push_back({"-o " + file, "fileExport", file});
         } else if (option.name == "--set") {
-            if (!TakeNameValue(option, arguments, out, error)) return false;
+            ok = TakeNameValue(option, rest, out, fault);
         } else if (option.name == "--anim") {
-            if (option.attached) {
-                error = "--anim takes no value";
-                return false;
-            }
-            out.animation = true;
-        } else if (option.name == "--plugin") {
-            if (!TakePluginPath(option, arguments, out, error)) return false;
+            ok = TakeFlag(option, out.animation, true, fault);
         } else {
-            return Reject(argument, error);
+            return Taken::NotMine;
         }
+        return ok ? Taken::Yes : Taken::Failed;
+    }, error);
+}
+
+bool ParseConvert(Arguments& arguments, CommandLine& out, std::string& error) {
+    out.command = Command::Convert;
+    const bool parsed = ParseSceneCommand(arguments, out, "convert takes one MODEL", [&](const Option& option, Arguments& rest, std::string& fault) {
+        if (option.name != "-o") return Taken::NotMine;
+        return TakeValue(option, rest, "a FILE", out.outputPath, fault) ? Taken::Yes : Taken::Failed;
+    }, error);
+    if (!parsed || out.command != Command::Convert) return parsed;
+    if (!out.scenePath) {
+        error = "convert needs a MODEL";
+        return false;
+    }
+    if (out.outputPath.empty()) {
+        error = "convert needs -o SCENE.scene.json";
+        return false;
     }
     return true;
 }
@@ -130,6 +196,10 @@ bool ParseSettings(Arguments& arguments, CommandLine& out, std::string& error) {
         if (IsHelp(argument)) {
             out = CommandLine();
             return true;
+        }
+        if (!IsOption(argument) && !out.scenePath) {
+            out.scenePath = argument;
+            continue;
         }
         const Option option = SplitOption(argument);
         if (option.name != "--plugin") return Reject(argument, error);
@@ -165,6 +235,7 @@ bool ParseCommandLine(std::span<const std::string> all, CommandLine& out, std::s
     if (IsHelp(command) || command == "help") return ParseHelp(arguments, out, error);
     if (command == "export") return ParseExport(arguments, out, error);
     if (command == "settings") return ParseSettings(arguments, out, error);
+    if (command == "convert") return ParseConvert(arguments, out, error);
     error = IsOption(command) ? "unknown option " + Quoted(command) : "unknown command " + Quoted(command);
     return false;
 }

@@ -9,7 +9,8 @@
 #include "parameter_changes.h"
 #include "plugin_library.h"
 #include "plugins/property_pages.h"
-#include "scene_files/scene_loader.h"
+#include "referenced_files.h"
+#include "scene_input.h"
 #include "settings_property.h"
 #include "terminal_progress.h"
 #include "usage.h"
@@ -32,11 +33,8 @@ int RunExport(const CommandLine& commandLine) {
     // The plug-in comes first: a scene's saved settings property is defined through it.
     if (!LoadPlugin(commandLine.pluginPath)) return kExitUsage;
 
-    const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneFile(commandLine.scenePath.value_or(kSampleScene));
-    if (!scene.ok) {
-        std::fprintf(stderr, "ostrake: %s\n", scene.error.c_str());
-        return kExitUsage;
-    }
+    LoadedScene scene;
+    if (!LoadSceneOrModel(commandLine, kSampleScene, scene)) return kExitUsage;
 
     const XSI::CustomProperty property = FindOrAddSettingsProperty();
     if (!property.IsValid()) {
@@ -50,6 +48,13 @@ int RunExport(const CommandLine& commandLine) {
 
     OpenSettingsPage(property);
     if (!MakeChanges(changes, error)) {
+        std::fprintf(stderr, "ostrake: %s\n", error.c_str());
+        return kExitLoggedError;
+    }
+    // The files the scene names are placed for the scene file the export writes (with no file
+    // named, the export itself refuses).
+    const std::string sceneFile = property.GetParameterValue("fileExport").GetAsText().Str();
+    if (!sceneFile.empty() && !PlaceReferencedFiles(sceneFile, commandLine.paths, scene.embeddedImages, error)) {
         std::fprintf(stderr, "ostrake: %s\n", error.c_str());
         return kExitLoggedError;
     }

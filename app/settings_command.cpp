@@ -9,6 +9,7 @@
 #include "exit_status.h"
 #include "message_printer.h"
 #include "plugin_library.h"
+#include "scene_input.h"
 #include "setting_values.h"
 #include "settings_property.h"
 
@@ -57,7 +58,9 @@ int RunSettings(const CommandLine& commandLine) {
     MessagePrinter messages;
     if (!LoadPlugin(commandLine.pluginPath)) return kExitUsage;
 
-    // The active scene is still the host's empty one.
+    // Without a SCENE the active scene is still the host's empty one.
+    LoadedScene scene;
+    if (commandLine.scenePath && !LoadSceneOrModel(commandLine, std::string(), scene)) return kExitUsage;
     const XSI::CustomProperty property = FindOrAddSettingsProperty();
     if (!property.IsValid()) {
         std::fprintf(stderr, "ostrake: the plug-in defines no settings property\n");
