@@ -9,7 +9,8 @@ ObjectId AddCameraRig(ImportContext& context, ObjectId parent, const aiCamera& c
     SceneBuilder& builder = context.builder;
     const ObjectId rig = builder.AddObject(parent, nodeName + "_Root", "CameraRoot");
     const ObjectId object = builder.AddObject(rig, nodeName, "camera");
-    builder.SetTransform(object, LocalOf(FrameOf(camera.mPosition, camera.mLookAt, camera.mUp)));
+    const aiVector3D position = context.conventions.cameraAtNodeOrigin ? aiVector3D() : camera.mPosition;
+    builder.SetTransform(object, LocalOf(FrameOf(position, camera.mLookAt, camera.mUp)));
     builder.SetParameter(object, "fov", CValue(FileNumber(static_cast<float>(VerticalFieldOfView(camera, context.conventions)))));
     builder.SetParameter(object, "fovtype", CValue(0));
     if (camera.mAspect > 0) builder.SetParameter(object, "aspect", CValue(FileNumber(camera.mAspect)));
@@ -18,7 +19,7 @@ ObjectId AddCameraRig(ImportContext& context, ObjectId parent, const aiCamera& c
     const ObjectId interest = builder.AddObject(rig, nodeName + "_Interest", "CameraInterest");
     aiVector3D ahead = camera.mLookAt.SquareLength() > 0 ? aiVector3D(camera.mLookAt).Normalize() : aiVector3D(0, 0, -1);
     SrtParts at;
-    const aiVector3D target = camera.mPosition + ahead;
+    const aiVector3D target = position + ahead;
     at.translation = {FileNumber(target.x), FileNumber(target.y), FileNumber(target.z)};
     builder.SetTransform(interest, LocalOf(at));
     context.hasCamera = true;

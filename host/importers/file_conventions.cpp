@@ -7,15 +7,16 @@
 namespace XSI::host::import {
 namespace {
 
-// glTF gives angles from the axis, candela and a horizontal angle of yfov times the aspect;
-// Collada's outer spot angle is made up from a falloff exponent; FBX keeps its axes and its unit
-// (centimetres per file unit) in the metadata. Collada's up axis and unit assimp applies itself.
+// glTF gives angles from the axis, candela, a horizontal angle of yfov times the aspect and a
+// camera position that is its node's translation over again; Collada's outer spot angle is made
+// up from a falloff exponent; FBX keeps its axes and its unit (centimetres per file unit) in the
+// metadata. Collada's up axis and unit assimp applies itself.
 constexpr FileConventions kConventions[] = {
-    // format                 fov*aspect  from axis  outer  candela  axes
-    {"glTF2 Importer",        true,       true,      true,  true,    false},
-    {"Collada Importer",      false,      false,     false, false,   false},
-    {"Autodesk FBX Importer", false,      false,     true,  false,   true},
-    {"",                      false,      false,     true,  false,   false},
+    // format                 fov*aspect  from axis  outer  candela  axes   camera at origin
+    {"glTF2 Importer",        true,       true,      true,  true,    false, true},
+    {"Collada Importer",      false,      false,     false, false,   false, false},
+    {"Autodesk FBX Importer", false,      false,     true,  false,   true,  false},
+    {"",                      false,      false,     true,  false,   false, false},
 };
 
 // The exporter writes a point or spot light's spectrum as its intensity times this.

@@ -17,6 +17,7 @@ struct FileConventions {
     bool spotOuterAngleUsable;      // the outer angle is the file's own (not derived from a falloff)
     bool photometricIntensity;      // intensities are candela (point, spot), not relative to a standard lamp
     bool axesInMetadata;            // up, front and side axes and the unit are in the scene's metadata
+    bool cameraAtNodeOrigin;        // the camera's position repeats its node's translation: it is at the node's origin
 };
 
 const FileConventions& ConventionsOf(const std::string& format);

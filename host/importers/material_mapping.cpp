@@ -51,7 +51,7 @@ bool Color(const aiMaterial& material, const char* key, unsigned type, unsigned 
 bool Real(const aiMaterial& material, const char* key, unsigned type, unsigned index, double& number) {
     ai_real value = 0;
     if (material.Get(key, type, index, value) != aiReturn_SUCCESS) return false;
-    number = value;
+    number = FileNumber(value);
     return true;
 }
 
@@ -141,7 +141,7 @@ ObjectId MaterialOf(ImportContext& context, unsigned int index) {
 
     const FamilyShader& family = ShaderOf(look.family);
     const ObjectId shader = builder.AddShader(material, name + "_" + family.suffix, family.progId);
-    const double alpha = look.roughness * look.roughness;
+    const double alpha = FileNumber(static_cast<float>(look.roughness * look.roughness));
     switch (look.family) {
         case ShaderFamily::Conductor:
             builder.SetParameter(shader, "materialPresets", CValue(kConductorPreset));
