@@ -34,6 +34,8 @@ bool ReadWithAssimp(const std::string& path, AssimpFile& file, std::string& erro
     Assimp::Importer& importer = *file.importer;
     // A scene without meshes stays without: no stand-in mesh of its skeleton.
     importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
+    // Collada nodes are named as their authors named them, not by their ids.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES, true);
     // FBX pivots and offsets fold into each node's own transformation instead of helper nodes.
     importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
     // No post-processing: polygons stay as the file has them. assimp's own data check is left
