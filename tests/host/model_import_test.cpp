@@ -13,6 +13,7 @@
 #include "loaded_scene.h"
 #include "model_files.h"
 #include "support/files.h"
+#include "xsi_application.h"
 #include "xsi_camera.h"
 #include "xsi_material.h"
 #include "xsi_shader.h"
@@ -548,6 +549,125 @@ Connections:  {
     EXPECT_EQ(shiny.progId, "Velorin.vel_plastic.1.0");
     EXPECT_NEAR(ShaderValue(shiny, "specularReflectance.red"), 0.5, 1e-6);
     EXPECT_NEAR(ShaderValue(shiny, "diffuseReflectance.blue"), 0.6, 1e-6);
+}
+
+// ---- animation
+
+TEST_F(host_model_import, AnimationIsSampledOncePerFrameOverItsRange) {
+    GltfFile gltf;
+    gltf.Node({{"name", "slider"}, {"mesh", gltf.Mesh("cube", {CubePrimitive()})}, {"translation", {0, 5, 0}}});
+    gltf.Node({{"name", "still"}, {"mesh", gltf.Mesh("other", {CubePrimitive()})}, {"translation", {0, -5, 0}}});
+    // One second: x from 0 to 2 and a quarter turn about Y.
+    gltf.Channel(0, "translation", {0, 1}, {0, 5, 0, 2, 5, 0});
+    gltf.Channel(0, "rotation", {0, 1}, {0, 0, 0, 1, 0, 0.70710678f, 0, 0.70710678f});
+    gltf.Roots({0, 1});
+    const XSI::CRef root = Import("slide.gltf", gltf.Text());
+
+    const XSI::Property play(XSI::Application().GetActiveProject().GetProperties().GetItem("Play Control"));
+    EXPECT_EQ(static_cast<double>(play.GetParameterValue("In")), 0);
+    EXPECT_EQ(static_cast<double>(play.GetParameterValue("Out")), 24);
+    EXPECT_EQ(static_cast<double>(play.GetParameterValue("Current")), 0);
+
+    const XSI::X3DObject slider = Object(root, "slider");
+    const XSI::host::LocalTransform& local = NodeOf(slider.GetRef()).local;
+    // One key per frame where the value moves; what does not move stays a constant.
+    EXPECT_EQ(local.translation[0].keys.size(), 25u);
+    EXPECT_EQ(local.rotation[1].keys.size(), 25u);
+    EXPECT_FALSE(local.translation[1].IsAnimated());
+    EXPECT_FALSE(local.scaling[0].IsAnimated());
+    ExpectNear(Global(slider, 12).GetTranslation(), CVector3(1, 5, 0));
+    ExpectNear(Global(slider, 24).GetTranslation(), CVector3(2, 5, 0));
+    // Half way, the turn is half a quarter: (1, 0, 0) points between +X and -Z.
+    ExpectNear(WorldPoint(slider, CVector3(1, 0, 0), 12), CVector3(1 + std::sqrt(0.5), 5, -std::sqrt(0.5)));
+    EXPECT_FALSE(NodeOf(Object(root, "still").GetRef()).local.translation[1].IsAnimated());
+}
+
+// ---- defaults
+
+TEST_F(host_model_import, AModelWithoutCameraOrLightIsFramedAndLit) {
+    GltfFile gltf;
+    const int cube = gltf.Mesh("cube", {CubePrimitive()});
+    gltf.Node({{"name", "near"}, {"mesh", cube}});
+    gltf.Node({{"name", "far"}, {"mesh", cube}, {"translation", {10, 0, 0}}});  // an instance: it counts
+    gltf.Roots({0, 1});
+    const XSI::CRef root = Import("lonely.gltf", gltf.Text());
+
+    // After the model's objects (below the file's top node): the exporter takes the last camera.
+    EXPECT_EQ(ChildNames(XSI::X3DObject(root)), (std::vector<std::string>{"ROOT", "Framing_Camera_Root", "Default_Sky"}));
+    EXPECT_EQ(ChildNames(Object(root, "Framing_Camera_Root")), (std::vector<std::string>{"Framing_Camera", "Framing_Camera_Interest"}));
+    // It looks at the middle of both cubes and sees all of them.
+    const CVector3 centre(5, 0, 0);
+    ExpectNear(Global(Object(root, "Framing_Camera_Interest")).GetTranslation(), centre, 1e-5);
+    const XSI::X3DObject camera = Object(root, "Framing_Camera");
+    const CVector3 eye = Global(camera).GetTranslation();
+    CVector3 axis = WorldPoint(camera, CVector3(0, 0, -1));
+    axis.SubInPlace(eye);
+    const double halfFov = Parameter(camera, "fov") / 2;
+    for (double x : {-0.5, 10.5}) {
+        for (double y : {-0.5, 0.5}) {
+            for (double z : {-0.5, 0.5}) {
+                CVector3 corner(x, y, z);
+                corner.SubInPlace(eye);
+                const double cosine = (corner.GetX() * axis.GetX() + corner.GetY() * axis.GetY() + corner.GetZ() * axis.GetZ()) /
+                                      (corner.GetLength() * axis.GetLength());
+                EXPECT_LT(Degrees(std::acos(cosine)), halfFov) << x << " " << y << " " << z;
+            }
+        }
+    }
+    const XSI::X3DObject sky = Object(root, "Default_Sky");
+    EXPECT_EQ(sky.GetType(), "light");
+    EXPECT_EQ(Parameter(sky, "Type"), 1);
+    EXPECT_EQ(XSI::Shader(XSI::Light(sky.GetRef()).GetShaders().GetItem(0)).GetProgID(), "Softimage.soft_light.1.0");
+    EXPECT_EQ(Log(), (std::vector<std::string>{path_ + ": the model has no camera; a camera framing it was added",
+                                               path_ + ": the model has no light; a sky was added (--no-default-light leaves it out)"}));
+
+    // Asked for: a framing camera beside the model's own; no sky.
+    gltf.Node({{"name", "own"}, {"camera", gltf.Camera({{"type", "perspective"}, {"perspective", {{"yfov", 0.5}, {"znear", 0.1}}}})}});
+    gltf.Roots({0, 1, 2});
+    const XSI::CRef framed = Import("framed.gltf", gltf.Text(), {true, false});
+    EXPECT_EQ(ChildNames(XSI::X3DObject(framed)), (std::vector<std::string>{"ROOT", "Framing_Camera_Root"}));
+    EXPECT_EQ(ChildNames(Object(framed, "ROOT")), (std::vector<std::string>{"near", "far", "own_Root"}));
+}
+
+// ---- failures
+
+TEST_F(host_model_import, ModelsThatCannotBeImportedAreNamedAndLeaveTheSceneAsItWas) {
+    GltfFile lightsOnly;
+    lightsOnly.Node({{"name", "bulb"}, {"extensions", {{"KHR_lights_punctual", {{"light", lightsOnly.Light({{"type", "point"}})}}}}}});
+    lightsOnly.Roots({0});
+    GltfFile flat;
+    GltfPrimitive line;
+    line.positions = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    line.indices = {0, 1, 2};
+    flat.Node({{"name", "line"}, {"mesh", flat.Mesh("line", {line})}});
+    flat.Roots({0});
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string error;  // after "<path>: "; one ending in ": " goes on with the reader's reason
+    };
+    const std::vector<Case> cases = {
+        {"absent.gltf", "", "cannot import the model: no such file"},
+        {"broken.gltf", "{\"asset\": ", "cannot import the model: "},
+        {"notes.txt", "nothing to see\n", "cannot import the model: "},
+        {"bulb.gltf", lightsOnly.Text(), "the model holds nothing to export: no mesh with a polygon"},
+        {"line.gltf", flat.Text(), "the model holds nothing to export: no mesh with a polygon (1 degenerate faces dropped)"},
+    };
+    const XSI::CRef before = XSI::host::ActiveSceneRoot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = folder_ / c.file;
+        if (!c.text.empty()) WriteFile(path, c.text);
+        const ModelImportResult result = XSI::host::ImportModel(path);
+        EXPECT_FALSE(result.ok);
+        if (c.error.ends_with(": ")) {
+            EXPECT_EQ(result.error.rfind(path + ": " + c.error, 0), 0u) << result.error;
+            EXPECT_GT(result.error.size(), path.size() + 2 + c.error.size()) << result.error;
+        } else {
+            EXPECT_EQ(result.error, path + ": " + c.error);
+        }
+        EXPECT_EQ(XSI::host::ActiveSceneRoot(), before);
+    }
 }
 
 }  // namespace
