@@ -1,11 +1,7 @@
 #include "referenced_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +10,7 @@
 
 #include "document/message_log.h"
 #include "scene_files/file_references.h"
+#include "scene_files/file_writing.h"
 
 namespace ostrake::cli {
 namespace {
@@ -34,29 +31,6 @@ bool ReadAll(const fs::path& path, std::string& bytes) {
     if (!file) return false;
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
-}
-
-// Writes the bytes through a temporary file in the same folder, renamed over the target.
-bool WriteAll(const fs::path& path, const std::string& bytes, std::string& error) {
-    const fs::path temporary = path.string() + ".tmp-" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            error = "cannot write " + path.string() + ": " + std::strerror(errno);
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code renamed;
-    fs::rename(temporary, path, renamed);
-    if (renamed) {
-        error = "cannot write " + path.string() + ": " + renamed.message();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
 }
 
 // The files placed beside one scene file: names given out (in any case) and what each holds.
@@ -83,7 +57,7 @@ public:
             if (fs::exists(path, ignored)) {
                 std::string existing;
                 if (!ReadAll(path, existing) || existing != bytes) continue;
-            } else if (!WriteAll(path, bytes, error)) {
+            } else if (!XSI::host::WriteWholeFile(path.string(), bytes, error)) {
                 return false;
             }
             given_[key] = bytes;

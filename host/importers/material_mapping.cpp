@@ -118,6 +118,14 @@ void SetColor(SceneBuilder& builder, ObjectId shader, const char* name, const st
     builder.SetColorParameter(shader, name, color[0], color[1], color[2], 1.0f);
 }
 
+// What plastics and dielectrics share: the index of refraction and the microfacet roughness.
+void SetSurface(SceneBuilder& builder, ObjectId shader, const MaterialLook& look) {
+    builder.SetParameter(shader, "intIOR", CValue(look.ior));
+    builder.SetParameter(shader, "rough", CValue(look.rough));
+    builder.SetParameter(shader, "distrib", CValue(kDistribution));
+    builder.SetParameter(shader, "alpha", CValue(FileNumber(static_cast<float>(look.roughness * look.roughness))));
+}
+
 std::string MaterialName(ImportContext& context, const aiMaterial& material, unsigned int index) {
     aiString name;
     std::string text = material.Get(AI_MATKEY_NAME, name) == aiReturn_SUCCESS ? HostName(name.C_Str()) : std::string();
@@ -141,23 +149,14 @@ ObjectId MaterialOf(ImportContext& context, unsigned int index) {
 
     const FamilyShader& family = ShaderOf(look.family);
     const ObjectId shader = builder.AddShader(material, name + "_" + family.suffix, family.progId);
-    const double alpha = FileNumber(static_cast<float>(look.roughness * look.roughness));
     switch (look.family) {
         case ShaderFamily::Conductor:
             builder.SetParameter(shader, "materialPresets", CValue(kConductorPreset));
             SetColor(builder, shader, "specularReflectance", look.baseColor);
             break;
-        case ShaderFamily::Dielectric:
-            builder.SetParameter(shader, "intIOR", CValue(look.ior));
-            builder.SetParameter(shader, "rough", CValue(look.rough));
-            builder.SetParameter(shader, "distrib", CValue(kDistribution));
-            builder.SetParameter(shader, "alpha", CValue(alpha));
-            break;
+        case ShaderFamily::Dielectric: SetSurface(builder, shader, look); break;
         case ShaderFamily::Plastic:
-            builder.SetParameter(shader, "intIOR", CValue(look.ior));
-            builder.SetParameter(shader, "rough", CValue(look.rough));
-            builder.SetParameter(shader, "distrib", CValue(kDistribution));
-            builder.SetParameter(shader, "alpha", CValue(alpha));
+            SetSurface(builder, shader, look);
             SetColor(builder, shader, "specularReflectance", look.specularColor);
             SetColor(builder, shader, "diffuseReflectance", look.baseColor);
             break;

@@ -1,18 +1,15 @@
 #include "scene_files/scene_writer.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "builder/scene_builder.h"
 #include "document/node_access.h"
 #include "document/session.h"
 #include "document/shader_definitions.h"
+#include "scene_files/file_writing.h"
 #include "scene_files/json_text.h"
 
 namespace XSI::host {
@@ -53,6 +50,12 @@ private:
     }
 
     ObjectId Parameter(const Node& owner, const std::string& name) const { return FindParameter(d_, owner, name); }
+
+    // A member whose value is text.
+    void TextMember(const char* key, const std::string& value) {
+        json_.Key(key);
+        json_.String(value);
+    }
 
     void PlayControl() {
         json_.Key("playControl");
@@ -97,14 +100,16 @@ private:
         }
     }
 
-    void Keys(const std::vector<AnimKey>& keys, CValue::DataType type) {
+    // {"keys": [[frame, value], ...]}: values of the parameter's type, or plain numbers without one.
+    void Keys(const std::vector<AnimKey>& keys, std::optional<CValue::DataType> type) {
         json_.BeginObject();
         json_.Key("keys");
         json_.BeginArray();
         for (const AnimKey& key : keys) {
             json_.BeginArray(true);
             Number(key.frame);
-            Value(CValue(key.value).ChangeType(type), type);
+            if (type) Value(CValue(key.value).ChangeType(*type), *type);
+            else Number(key.value);
             json_.EndArray();
         }
         json_.EndArray();
@@ -113,21 +118,8 @@ private:
 
     // Transformation components are numbers whatever their text: integral ones without a fraction.
     void Timed(const TimedNumber& number) {
-        if (!number.IsAnimated()) {
-            Number(number.constant);
-            return;
-        }
-        json_.BeginObject();
-        json_.Key("keys");
-        json_.BeginArray();
-        for (const AnimKey& key : number.keys) {
-            json_.BeginArray(true);
-            Number(key.frame);
-            Number(key.value);
-            json_.EndArray();
-        }
-        json_.EndArray();
-        json_.EndObject();
+        if (number.IsAnimated()) Keys(number.keys, std::nullopt);
+        else Number(number.constant);
     }
 
     void ParameterValue(const Node& parameter) {
@@ -180,17 +172,14 @@ private:
     void Object(ObjectId id) {
         const Node& node = At(id);
         json_.BeginObject();
-        json_.Key("name");
-        json_.String(node.name);
-        json_.Key("type");
-        json_.String(node.type);
+        TextMember("name", node.name);
+        TextMember("type", node.type);
         Transform(node.local);
         Visibility(node);
         Params(node, [](const Node&) { return true; });
         Properties(node);
         if (node.material != kNoObject && node.material != DefaultMaterial()) {
-            json_.Key("material");
-            json_.String(At(node.material).name);
+            TextMember("material", At(node.material).name);
         }
         Shaders("shaders", Alive(node.shaders));
         if (node.primitive != kNoObject) Geometry(At(node.primitive));
@@ -275,12 +264,8 @@ private:
         for (ObjectId id : properties) {
             const Node& property = At(id);
             json_.BeginObject();
-            json_.Key("name");
-            json_.String(property.name);
-            if (property.type != property.name) {
-                json_.Key("type");
-                json_.String(property.type);
-            }
+            TextMember("name", property.name);
+            if (property.type != property.name) TextMember("type", property.type);
             // A plug-in's property is defined anew on loading: only its changed values are saved.
             if (property.cls == NodeClass::CustomProperty) {
                 Params(property, [](const Node& parameter) {
@@ -301,8 +286,7 @@ private:
         json_.Key("kind");
         json_.Integer(node.modelKind);
         if (node.modelKind == 2 && node.master != kNoObject) {
-            json_.Key("master");
-            json_.String(At(node.master).name);
+            TextMember("master", At(node.master).name);
         }
         json_.EndObject();
     }
@@ -441,10 +425,8 @@ private:
     void Shader(ObjectId id, bool environment) {
         const Node& shader = At(id);
         json_.BeginObject();
-        json_.Key("name");
-        json_.String(shader.name);
-        json_.Key("progId");
-        json_.String(shader.progId);
+        TextMember("name", shader.name);
+        TextMember("progId", shader.progId);
         if (shader.isTexture) {
             json_.Key("texture");
             json_.Bool(true);
@@ -466,16 +448,12 @@ private:
         if (!ports.empty()) {
             json_.Key("ports");
             json_.BeginObject();
-            for (const auto& [port, node] : ports) {
-                json_.Key(port);
-                json_.String(node);
-            }
+            for (const auto& [port, node] : ports) TextMember(port.c_str(), node);
             json_.EndObject();
         }
         Shaders("nodes", nodes);
         if (shader.imageClip != kNoObject) {
-            json_.Key("image");
-            json_.String(ImagePath(shader.imageClip));
+            TextMember("image", ImagePath(shader.imageClip));
         }
         if (environment) {
             std::vector<std::string> images;
@@ -522,8 +500,7 @@ private:
         json_.BeginArray();
         for (ObjectId id : written) {
             json_.BeginObject();
-            json_.Key("name");
-            json_.String(At(id).name);
+            TextMember("name", At(id).name);
             Shaders("shaders", Alive(At(id).shaders));
             json_.EndObject();
         }
@@ -566,27 +543,7 @@ bool SceneFileText(std::string& text, std::string& error) {
 
 bool WriteSceneFile(const std::string& path, std::string& error) {
     std::string text;
-    if (!SceneFileText(text, error)) return false;
-    const std::filesystem::path target(path);
-    const std::filesystem::path temporary = target.string() + ".tmp-" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-            error = "cannot write " + path + ": " + std::strerror(errno);
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, target, renamed);
-    if (renamed) {
-        error = "cannot write " + path + ": " + renamed.message();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return SceneFileText(text, error) && WriteWholeFile(path, text, error);
 }
 
 }  // namespace XSI::host
