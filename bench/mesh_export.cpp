@@ -12,17 +12,20 @@
 // go (default a new folder under /tmp, removed at the end). --binary-ply: also saves the mesh,
 // corner by corner as the side files hold it, as a binary PLY file for other tools.
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "benchmark_support.h"
 #include "geometry/mesh_export.h"
 #include "geometry/side_file_names.h"
 #include "plugin/run_state.h"
@@ -33,9 +36,50 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bench::MiB;
-using bench::PeakMemoryBytes;
-using bench::StatusBytes;
+using XSI::host::MeshData;
+using XSI::host::Vec3;
+
+
+// A wavy sheet, turned off the axes so that every coordinate has all its digits.
+MeshData BuildGrid(int n) {
+    const double ay = 30 * std::numbers::pi / 180, ax = 20 * std::numbers::pi / 180;
+    auto turn = [&](const Vec3& p) {
+        const double x = p[0] * std::cos(ay) + p[2] * std::sin(ay), z = -p[0] * std::sin(ay) + p[2] * std::cos(ay);
+        const double y = p[1] * std::cos(ax) - z * std::sin(ax);
+        return Vec3{x, y, p[1] * std::sin(ax) + z * std::cos(ax)};
+    };
+    MeshData mesh;
+    const size_t side = static_cast<size_t>(n) + 1;
+    mesh.positions.reserve(side * side);
+    std::vector<Vec3> vertexNormals;
+    vertexNormals.reserve(side * side);
+    for (size_t j = 0; j < side; ++j) {
+        for (size_t i = 0; i < side; ++i) {
+            const double x = static_cast<double>(i) / n, y = static_cast<double>(j) / n;
+            const double h = 0.05 * std::sin(7.3 * x) * std::cos(5.1 * y);
+            const double hx = 0.05 * 7.3 * std::cos(7.3 * x) * std::cos(5.1 * y);
+            const double hy = -0.05 * 5.1 * std::sin(7.3 * x) * std::sin(5.1 * y);
+            const double length = std::sqrt(hx * hx + hy * hy + 1);
+            mesh.positions.push_back(turn({x, y, h}));
+            vertexNormals.push_back(turn({-hx / length, -hy / length, 1 / length}));
+        }
+    }
+    const size_t quads = static_cast<size_t>(n) * static_cast<size_t>(n);
+    mesh.polygonSizes.assign(quads, 4);
+    mesh.polygonVertices.reserve(quads * 4);
+    mesh.nodeNormals.reserve(quads * 4);
+    mesh.nodeUVs.reserve(quads * 4);
+    for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
+        for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+            for (size_t v : {j * side + i, j * side + i + 1, (j + 1) * side + i + 1, (j + 1) * side + i}) {
+                mesh.polygonVertices.push_back(static_cast<int32_t>(v));
+                mesh.nodeNormals.push_back(vertexNormals[v]);
+                mesh.nodeUVs.push_back({static_cast<double>(v % side) / n, static_cast<double>(v / side) / n, 0});
+            }
+        }
+    }
+    return mesh;
+}
 
 // The mesh as the side files hold it: one vertex per triangle corner, with normal and UV.
 void SaveBinaryPly(const XSI::X3DObject& object, const std::string& path) {
@@ -66,6 +110,37 @@ void SaveBinaryPly(const XSI::X3DObject& object, const std::string& path) {
     }
 }
 
+// Resident and peak resident memory of the process, in bytes, from /proc/self/status.
+size_t StatusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0) return std::strtoull(line.c_str() + std::strlen(field), nullptr, 10) * 1024;
+    }
+    return 0;
+}
+
+// Starts a new peak: the kernel's peak-resident mark is set back to what is resident now.
+bool ResetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return static_cast<bool>(clear.flush());
+}
+
+size_t PeakMemoryBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+// Processor time of the process so far, in user and in system mode.
+void CpuSeconds(double& user, double& system) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    user = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
+    system = static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+}
+
+double MiB(size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
 struct Result {
     double seconds = 0;
@@ -76,14 +151,14 @@ Result ExportOnce(const XSI::X3DObject& object, const fs::path& folder, bool ply
     ostrake::Settings().bplymesh = ply;
     ostrake::ResetSideFileNames();
     malloc_trim(0);
-    const bool peakReset = bench::ResetPeakMemory();
+    const bool peakReset = ResetPeakMemory();
     const size_t before = StatusBytes("VmRSS:");
     double userBefore, systemBefore, userAfter, systemAfter;
-    bench::CpuSeconds(userBefore, systemBefore);
+    CpuSeconds(userBefore, systemBefore);
     const auto start = std::chrono::steady_clock::now();
     ostrake::ExportMeshShape(object);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    bench::CpuSeconds(userAfter, systemAfter);
+    CpuSeconds(userAfter, systemAfter);
     const size_t peak = peakReset ? StatusBytes("VmHWM:") : PeakMemoryBytes();
 
     Result result{seconds, 0};
@@ -131,7 +206,7 @@ int main(int argc, char** argv) {
 
     XSI::host::SceneBuilder scene;
     const XSI::host::ObjectId object = scene.AddObject(scene.Root(), "grid", "polymsh");
-    scene.SetMesh(object, bench::BuildGrid(grid));
+    scene.SetMesh(object, BuildGrid(grid));
     scene.Activate();
     const XSI::X3DObject grid3d(scene.Ref(object));
     const size_t triangles = static_cast<size_t>(grid) * static_cast<size_t>(grid) * 2;

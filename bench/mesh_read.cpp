@@ -8,16 +8,14 @@
 //
 // --grid N: N x N quads (default 1000). --folder: where the files go (default a new folder
 // under /tmp, removed at the end).
-#include <malloc.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "benchmark_support.h"
+#include "bench_support.h"
 #include "builder/scene_builder.h"
 #include "geometry/mesh_export.h"
 #include "geometry/side_file_names.h"
@@ -33,22 +31,18 @@ void ReadRounds(const fs::path& file) {
     const size_t bytes = fs::file_size(file);
     double best = 0;
     for (int round = 1; round <= 3; ++round) {
-        malloc_trim(0);
-        const bool peakReset = bench::ResetPeakMemory();
-        const size_t before = bench::StatusBytes("VmRSS:");
         XSI::host::MeshData mesh;
         std::string error;
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = XSI::host::ReadMeshFile(file.string(), mesh, error);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const size_t peak = peakReset ? bench::StatusBytes("VmHWM:") : bench::PeakMemoryBytes();
+        bool ok = false;
+        const ostrake::bench::Measured measured = ostrake::bench::Measure([&] { ok = XSI::host::ReadMeshFile(file.string(), mesh, error); });
+        const double seconds = measured.seconds;
         if (!ok) {
             std::printf("%s: cannot read: %s\n", file.extension().c_str(), error.c_str());
             return;
         }
         std::printf("%s round %d: %.3f s, %.1f MB/s, %zu vertices, %zu polygons, read peak above its start %.1f MiB\n",
                     file.extension().c_str(), round, seconds, static_cast<double>(bytes) / seconds / 1e6,
-                    mesh.positions.size(), mesh.polygonSizes.size(), bench::MiB(peak - before));
+                    mesh.positions.size(), mesh.polygonSizes.size(), ostrake::bench::MiB(measured.peakAbove));
         if (round == 1 || seconds < best) best = seconds;
     }
     std::printf("result %s best=%.6f bytes=%zu\n", file.extension().c_str() + 1, best, bytes);
@@ -75,7 +69,7 @@ int main(int argc, char** argv) {
     {
         XSI::host::SceneBuilder scene;
         const XSI::host::ObjectId object = scene.AddObject(scene.Root(), "grid", "polymsh");
-        scene.SetMesh(object, bench::BuildGrid(grid));
+        scene.SetMesh(object, ostrake::bench::BuildGrid(grid));
         scene.Activate();
         ostrake::Settings().smooth_mesh = true;
         ostrake::State().sceneFilePath = (folder / "bench.xml").string();
