@@ -33,10 +33,16 @@ bool ReadAll(const fs::path& path, std::string& bytes) {
     return !file.bad();
 }
 
-// The files placed beside one scene file: names given out (in any case) and what each holds.
+// The files placed beside one scene file: names given out and what each holds. Names are told
+// apart without regard to case, as on the file systems the folder may be copied to.
 class FolderPlacement {
 public:
-    explicit FolderPlacement(fs::path folder) : folder_(std::move(folder)) {}
+    explicit FolderPlacement(fs::path folder) : folder_(std::move(folder)) {
+        std::error_code error;
+        for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+            existing_[Upper(it->path().filename().string())] = it->path();
+        }
+    }
 
     // Places the bytes under `name` or a numbered form of it; returns the file's path.
     bool Place(const std::string& wanted, const std::string& bytes, fs::path& placed, std::string& error) {
@@ -52,11 +58,12 @@ public:
                 }
                 continue;
             }
-            const fs::path path = folder_ / name;
-            std::error_code ignored;
-            if (fs::exists(path, ignored)) {
-                std::string existing;
-                if (!ReadAll(path, existing) || existing != bytes) continue;
+            fs::path path = folder_ / name;
+            if (auto there = existing_.find(key); there != existing_.end()) {
+                // A file of that name already there serves when it holds these bytes.
+                std::string held;
+                if (!ReadAll(there->second, held) || held != bytes) continue;
+                path = there->second;
             } else if (!XSI::host::WriteWholeFile(path.string(), bytes, error)) {
                 return false;
             }
@@ -68,7 +75,8 @@ public:
 
 private:
     fs::path folder_;
-    std::map<std::string, std::string> given_;
+    std::map<std::string, fs::path> existing_;    // the folder's files before, by upper-case name
+    std::map<std::string, std::string> given_;    // names given out, by upper-case name: their bytes
 };
 
 fs::path Absolute(const fs::path& path, const fs::path& base) {

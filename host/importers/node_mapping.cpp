@@ -1,10 +1,9 @@
 #include "importers/node_mapping.h"
 
-#include <cstring>
+#include <stdexcept>
 
 #include "importers/camera_mapping.h"
 #include "importers/file_text.h"
-#include "importers/import_messages.h"
 #include "importers/light_mapping.h"
 #include "importers/material_mapping.h"
 #include "importers/mesh_assembly.h"

@@ -17,6 +17,13 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// A path as a file names it, "\\" taken as a separator like "/" and names in UTF-8.
+fs::path FilePath(const char* reference) {
+    std::string written = HostName(reference);
+    std::replace(written.begin(), written.end(), '\\', '/');
+    return fs::path(written);
+}
+
 bool IsFile(const fs::path& path) {
     std::error_code ignored;
     return fs::is_regular_file(path, ignored);
@@ -55,7 +62,7 @@ std::string TgaImage(const aiTexture& texture) {
 std::string EmbeddedImageName(ImportContext& context, const aiTexture& texture, size_t index) {
     const bool compressed = texture.mHeight == 0;
     std::string extension = compressed ? Lower(std::string(texture.achFormatHint)) : "tga";
-    const fs::path original = HostName(texture.mFilename.C_Str());
+    const fs::path original = FilePath(texture.mFilename.C_Str());
     std::string stem = original.stem().string();
     if (compressed && extension.empty()) extension = Lower(original.extension().string().substr(original.has_extension() ? 1 : 0));
     if (extension.empty()) extension = "img";
@@ -89,9 +96,8 @@ std::string EmbeddedPath(ImportContext& context, const aiTexture& texture) {
 std::string TexturePath(ImportContext& context, const std::string& reference, const std::string& materialName) {
     if (const aiTexture* texture = context.scene.GetEmbeddedTexture(reference.c_str())) return EmbeddedPath(context, *texture);
 
-    std::string written = HostName(reference);
-    std::replace(written.begin(), written.end(), '\\', '/');
-    const fs::path path(written);
+    const fs::path path = FilePath(reference.c_str());
+    const std::string written = path.string();
     const fs::path asWritten = (path.is_absolute() ? path : context.folder / path).lexically_normal();
     if (IsFile(asWritten)) return asWritten.string();
     const std::string name = path.filename().string();

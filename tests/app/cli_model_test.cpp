@@ -66,11 +66,11 @@ void CollectIds(const pugi::xml_node& parent, std::multiset<std::string>& ids, s
     }
 }
 
-// The side files that the scene's shapes name.
-std::vector<std::string> SideFiles(const pugi::xml_document& document) {
-    std::vector<std::string> files;
+// The side files that the scene's shapes name (a shape group names its model's again).
+std::set<std::string> SideFiles(const pugi::xml_document& document) {
+    std::set<std::string> files;
     for (const pugi::xpath_node& node : document.select_nodes("//shape/string[@name='filename']")) {
-        files.push_back(node.node().attribute("value").value());
+        files.insert(node.node().attribute("value").value());
     }
     return files;
 }
@@ -108,7 +108,7 @@ TEST_F(app_cli_model, TheStudioSampleExportsEndToEnd) {
 
     // Each side file is there and holds its mesh's vertices and faces.
     const std::map<std::string, Counts> original = MeshCounts(kStudio);
-    const std::vector<std::string> files = SideFiles(document);
+    const std::set<std::string> files = SideFiles(document);
     EXPECT_EQ(files.size(), 4u);  // the pillar's second place is an instance of the first
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
@@ -208,6 +208,28 @@ TEST_F(app_cli_paths, CopyPutsTheFilesBesideTheSceneUnderNamesOfTheirOwn) {
     // The output folder travels: moved elsewhere, its scene still finds every file.
     fs::rename(temp_.Path() / "out", temp_.Path() / "moved");
     for (const char* name : {"wood.png", "wood_2.png", "sky_2.hdr"}) EXPECT_TRUE(fs::exists(temp_.Path() / "moved" / name));
+}
+
+// Copies take names that every file system takes: Windows' refused characters and device names
+// are mended, and names that differ only in case are told apart.
+TEST_F(app_cli_paths, CopiesHaveNamesForEveryFileSystem) {
+    WriteFile(temp_.Path() / "maps/CON.png", "device");
+    WriteFile(temp_.Path() / "maps/what?.png", "question");
+    WriteFile(temp_.Path() / "maps/Wood.PNG", "elm");
+    const std::string scene = ReadFile(temp_.Path() / "scene/room.scene.json");
+    std::string odd = scene;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"textures/wood.png", "../maps/CON.png"},
+                                   std::pair<std::string, std::string>{"other/wood.png", "../maps/Wood.PNG"}}) {
+        odd.replace(odd.find(from), from.size(), to);
+    }
+    odd.replace(odd.find("\"sky.hdr\""), 9, "\"../maps/what?.png\"");
+    WriteFile(temp_.Path() / "scene/odd.scene.json", odd);
+    WriteFile(temp_.Path() / "out/wood.png", "oak");
+    const OstrakeRun run = Run({"export", temp_ / "scene/odd.scene.json", "-o", temp_ / "out/odd.xml", "--paths", "copy"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string exported = ReadFile(temp_.Path() / "out/odd.xml");
+    for (const char* name : {"\"_CON.png\"", "\"Wood_2.PNG\"", "\"what_.png\""}) EXPECT_TRUE(Has(exported, name)) << name << "\n" << exported;
+    EXPECT_EQ(ReadFile(temp_.Path() / "out/Wood_2.PNG"), "elm");
 }
 
 TEST_F(app_cli_paths, ConvertWritesPathsThatTheLoaderReadsBack) {
