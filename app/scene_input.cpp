@@ -11,7 +11,8 @@
 namespace ostrake::cli {
 
 bool IsHostSceneFile(const std::string& path) {
-    constexpr std::string_view kExtension = ".scene.json";
+    // No model format that the importer reads is JSON under this extension (glTF's is ".gltf").
+    constexpr std::string_view kExtension = ".json";
     if (path.size() < kExtension.size()) return false;
     return std::equal(kExtension.begin(), kExtension.end(), path.end() - static_cast<std::ptrdiff_t>(kExtension.size()),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });

@@ -13,7 +13,8 @@ struct LoadedScene {
     std::vector<XSI::host::EmbeddedImage> embeddedImages;  // a model's own images, not yet written
 };
 
-// Whether a path names a host scene file (".scene.json", in any case) rather than a model.
+// Whether a path names a host scene file (".scene.json", or any ".json", in any case) rather than
+// a model.
 bool IsHostSceneFile(const std::string& path);
 
 // Loads the command's SCENE (or `fallback` when it names none) as the active scene: a host scene
