@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "importers/import_messages.h"
 #include "importers/scene_defaults.h"
