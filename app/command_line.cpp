@@ -49,7 +49,9 @@ bool IsHelp(const std::string& argument) { return argument == "-h" || argument =
 
 bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-bool IsCommandName(const std::string& name) { return name == "export" || name == "settings" || name == "help"; }
+bool IsCommandName(const std::string& name) {
+    return name == "export" || name == "settings" || name == "convert" || name == "help";
+}
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -80,33 +82,57 @@ bool TakeNameValue(const Option& option, Arguments& arguments, CommandLine& out,
     return true;
 }
 
-// An option without a value turns its switch on.
-bool TakeSwitch(const Option& option, bool& on, std::string& error) {
+bool TakeFlag(const Option& option, bool& flag, bool value, std::string& error) {
     if (option.attached) {
         error = option.name + " takes no value";
         return false;
     }
-    on = true;
+    flag = value;
     return true;
 }
 
-// A command's one SCENE argument.
-bool TakeScene(const std::string& argument, const char* command, CommandLine& out, std::string& error) {
-    if (out.scenePath) {
-        error = "unexpected argument " + Quoted(argument) + " (" + command + " takes one SCENE)";
+bool TakePathMode(const Option& option, Arguments& arguments, CommandLine& out, std::string& error) {
+    std::string mode;
+    if (!TakeValue(option, arguments, "absolute, relative or copy", mode, error)) return false;
+    if (mode == "absolute") out.paths = PathMode::Absolute;
+    else if (mode == "relative") out.paths = PathMode::Relative;
+    else if (mode == "copy") out.paths = PathMode::Copy;
+    else {
+        error = "--paths " + mode + ": expected absolute, relative or copy";
         return false;
     }
-    out.scenePath = argument;
     return true;
 }
 
-bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
-    out.command = Command::Export;
+enum class Taken { Yes, NotMine, Failed };
+
+// The options of scene and model input that export and convert share: --paths, --frame,
+// --no-default-light, --plugin.
+Taken TakeInputOption(const Option& option, Arguments& arguments, CommandLine& out, std::string& error) {
+    bool ok = true;
+    if (option.name == "--paths") ok = TakePathMode(option, arguments, out, error);
+    else if (option.name == "--frame") ok = TakeFlag(option, out.frame, true, error);
+    else if (option.name == "--no-default-light") ok = TakeFlag(option, out.defaultLight, false, error);
+    else if (option.name == "--plugin") ok = TakePluginPath(option, arguments, out, error);
+    else return Taken::NotMine;
+    return ok ? Taken::Yes : Taken::Failed;
+}
+
+// The arguments of a command that takes one scene: its SCENE (`what` in messages), "--" ending
+// the options, help, the shared input options, and the command's own options through
+// `takeOption` (Taken::NotMine for an option it does not know).
+template <typename TakeOption>
+bool ParseSceneCommand(Arguments& arguments, CommandLine& out, const std::string& what, TakeOption takeOption,
+                       std::string& error) {
     bool optionsEnded = false;
     while (!arguments.Empty()) {
         const std::string& argument = arguments.Take();
         if (optionsEnded || !IsOption(argument)) {
-            if (!TakeScene(argument, "export", out, error)) return false;
+            if (out.scenePath) {
+                error = "unexpected argument " + Quoted(argument) + " (" + what + ")";
+                return false;
+            }
+            out.scenePath = argument;
             continue;
         }
         if (argument == "--") {
@@ -118,60 +144,72 @@ bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
             return true;
         }
         const Option option = SplitOption(argument);
+        Taken taken = takeOption(option, arguments, error);
+        if (taken == Taken::NotMine) taken = TakeInputOption(option, arguments, out, error);
+        if (taken == Taken::NotMine) return Reject(argument, error);
+        if (taken == Taken::Failed) return false;
+    }
+    return true;
+}
+
+bool ParseExport(Arguments& arguments, CommandLine& out, std::string& error) {
+    out.command = Command::Export;
+    return ParseSceneCommand(arguments, out, "export takes one SCENE", [&](const Option& option, Arguments& rest, std::string& fault) {
+        bool ok = true;
         if (option.name == "-o") {
             std::string file;
-            if (!TakeValue(option, arguments, "a FILE", file, error)) return false;
-            out.changes.push_back({"-o " + file, "fileExport", file});
+            ok = TakeValue(option, rest, "a FILE", file, fault);
+            if (ok) out.changes.push_back({"-o " + file, "fileExport", file});
         } else if (option.name == "--set") {
-            if (!TakeNameValue(option, arguments, out, error)) return false;
+            ok = TakeNameValue(option, rest, out, fault);
         } else if (option.name == "--anim") {
-            if (!TakeSwitch(option, out.animation, error)) return false;
-        } else if (option.name == "--plugin") {
-            if (!TakePluginPath(option, arguments, out, error)) return false;
+            ok = TakeFlag(option, out.animation, true, fault);
         } else {
-            return Reject(argument, error);
+            return Taken::NotMine;
         }
+        return ok ? Taken::Yes : Taken::Failed;
+    }, error);
+}
+
+bool ParseConvert(Arguments& arguments, CommandLine& out, std::string& error) {
+    out.command = Command::Convert;
+    const bool parsed = ParseSceneCommand(arguments, out, "convert takes one MODEL", [&](const Option& option, Arguments& rest, std::string& fault) {
+        if (option.name != "-o") return Taken::NotMine;
+        return TakeValue(option, rest, "a FILE", out.outputPath, fault) ? Taken::Yes : Taken::Failed;
+    }, error);
+    if (!parsed || out.command != Command::Convert) return parsed;
+    if (!out.scenePath) {
+        error = "convert needs a MODEL";
+        return false;
+    }
+    if (out.outputPath.empty()) {
+        error = "convert needs -o SCENE.scene.json";
+        return false;
     }
     return true;
 }
 
 bool ParseSettings(Arguments& arguments, CommandLine& out, std::string& error) {
     out.command = Command::Settings;
-    bool optionsEnded = false;
-    while (!arguments.Empty()) {
-        const std::string& argument = arguments.Take();
-        if (optionsEnded || !IsOption(argument)) {
-            if (!TakeScene(argument, "settings", out, error)) return false;
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (IsHelp(argument)) {
-            out = CommandLine();
-            return true;
-        }
-        const Option option = SplitOption(argument);
+    return ParseSceneCommand(arguments, out, "settings takes one SCENE", [&](const Option& option, Arguments& rest, std::string& fault) {
+        bool ok = true;
         if (option.name == "--set") {
-            if (!TakeNameValue(option, arguments, out, error)) return false;
+            ok = TakeNameValue(option, rest, out, fault);
         } else if (option.name == "--html") {
             std::string file;
-            if (!TakeValue(option, arguments, "a FILE", file, error)) return false;
-            if (file.empty()) {
-                error = "--html needs a FILE";
-                return false;
+            ok = TakeValue(option, rest, "a FILE", file, fault);
+            if (ok && file.empty()) {
+                fault = "--html needs a FILE";
+                ok = false;
             }
-            out.htmlPath = file;
+            if (ok) out.htmlPath = file;
         } else if (option.name == "--parameters") {
-            if (!TakeSwitch(option, out.listParameters, error)) return false;
-        } else if (option.name == "--plugin") {
-            if (!TakePluginPath(option, arguments, out, error)) return false;
+            ok = TakeFlag(option, out.listParameters, true, fault);
         } else {
-            return Reject(argument, error);
+            return Taken::NotMine;
         }
-    }
-    return true;
+        return ok ? Taken::Yes : Taken::Failed;
+    }, error);
 }
 
 // "help" alone, or "help COMMAND" for a known command: every command shares one help text.
@@ -201,6 +239,7 @@ bool ParseCommandLine(std::span<const std::string> all, CommandLine& out, std::s
     if (IsHelp(command) || command == "help") return ParseHelp(arguments, out, error);
     if (command == "export") return ParseExport(arguments, out, error);
     if (command == "settings") return ParseSettings(arguments, out, error);
+    if (command == "convert") return ParseConvert(arguments, out, error);
     error = IsOption(command) ? "unknown option " + Quoted(command) : "unknown command " + Quoted(command);
     return false;
 }

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "exit_status.h"
 #include "message_printer.h"
 #include "plugin_library.h"
 #include "plugins/property_pages.h"
-#include "scene_files/scene_loader.h"
+#include "referenced_files.h"
+#include "scene_input.h"
 #include "settings_property.h"
 #include "terminal_progress.h"
 
@@ -30,14 +32,19 @@ int RunExport(const CommandLine& commandLine) {
     const LoadedPlugin plugin(commandLine.pluginPath);
     if (!plugin.Loaded()) return kExitUsage;
 
-    const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneFile(commandLine.scenePath.value_or(kSampleScene));
-    if (!scene.ok) {
-        std::fprintf(stderr, "ostrake: %s\n", scene.error.c_str());
-        return kExitUsage;
-    }
+    LoadedScene scene;
+    if (!LoadSceneOrModel(commandLine, kSampleScene, scene)) return kExitUsage;
 
     XSI::CustomProperty property;
     if (const std::optional<int> failed = OpenSettingsWithChanges(commandLine.changes, property)) return *failed;
+    // The files the scene names are placed for the scene file the export writes (with no file
+    // named, the export itself refuses).
+    const std::string sceneFile = property.GetParameterValue("fileExport").GetAsText().Str();
+    std::string error;
+    if (!sceneFile.empty() && !PlaceReferencedFiles(sceneFile, commandLine.paths, scene.embeddedImages, error)) {
+        std::fprintf(stderr, "ostrake: %s\n", error.c_str());
+        return kExitLoggedError;
+    }
     XSI::host::PressButton(property, commandLine.animation ? "export_ani" : "export_vel");
     return messages.SawError() ? kExitLoggedError : kExitSuccess;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "convert_command.h"
 #include "exit_status.h"
 #include "export_command.h"
 #include "settings_command.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         case Command::Help: std::fputs(HelpText(), stdout); return kExitSuccess;
         case Command::Export: return RunExport(commandLine);
         case Command::Settings: return RunSettings(commandLine);
+        case Command::Convert: return RunConvert(commandLine);
     }
     return kExitUsage;
 }

@@ -1,12 +1,8 @@
 #include "settings_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +13,8 @@
 #include "page_text.h"
 #include "plugin_library.h"
 #include "plugins/shown_page.h"
-#include "scene_files/scene_loader.h"
+#include "scene_files/file_writing.h"
+#include "scene_input.h"
 #include "setting_values.h"
 #include "settings_property.h"
 
@@ -67,33 +64,6 @@ void PrintParameters(const XSI::CustomProperty& property) {
     PrintTable(rows);
 }
 
-// Writes the whole text under a temporary name beside the file, then renames it over the file,
-// so that a failed write leaves an earlier file as it was. False with the reason otherwise.
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& reason) {
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string temporary = folder + "." + name + ".tmp-" + std::to_string(getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeError = errno;
-    if (std::fclose(file) != 0 || !written) {
-        reason = std::strerror(written ? errno : writeError);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int RunSettings(const CommandLine& commandLine) {
@@ -102,22 +72,17 @@ int RunSettings(const CommandLine& commandLine) {
     if (!plugin.Loaded()) return kExitUsage;
 
     // Without a scene the active scene is still the host's empty one.
-    if (commandLine.scenePath) {
-        const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneFile(*commandLine.scenePath);
-        if (!scene.ok) {
-            std::fprintf(stderr, "ostrake: %s\n", scene.error.c_str());
-            return kExitUsage;
-        }
-    }
+    LoadedScene scene;
+    if (commandLine.scenePath && !LoadSceneOrModel(commandLine, std::string(), scene)) return kExitUsage;
     XSI::CustomProperty property;
     if (const std::optional<int> failed = OpenSettingsWithChanges(commandLine.changes, property)) return *failed;
 
     const std::vector<XSI::host::PageElement> page = XSI::host::ShownPage(property.GetRef());
     if (commandLine.listParameters) PrintParameters(property);
     if (commandLine.htmlPath) {
-        std::string reason;
-        if (!WriteWholeFile(*commandLine.htmlPath, PageHtml(property.GetFullName().Str(), page), reason)) {
-            std::fprintf(stderr, "ostrake: cannot write %s: %s\n", commandLine.htmlPath->c_str(), reason.c_str());
+        std::string error;
+        if (!XSI::host::WriteWholeFile(*commandLine.htmlPath, PageHtml(property.GetFullName().Str(), page), error)) {
+            std::fprintf(stderr, "ostrake: %s\n", error.c_str());
             return kExitLoggedError;
         }
     } else if (!commandLine.listParameters) {

@@ -88,7 +88,7 @@ void ReadScene(LoadContext& context, const JsonAt& document) {
 }
 
 SceneLoadResult Load(const std::string& json, const std::string& sourceName, const std::string& baseFolder,
-                     const std::string& sourcePath) {
+                     const std::string& sourcePath, const SceneFinish& finish) {
     SceneLoadResult result;
     try {
         scene_file::Json document = scene_file::ParseSceneJson(json);
@@ -96,6 +96,7 @@ SceneLoadResult Load(const std::string& json, const std::string& sourceName, con
         SceneBuilder builder;
         LoadContext context{builder, std::filesystem::path(baseFolder), {}, {}};
         ReadScene(context, JsonAt(document, ""));
+        if (finish) finish(builder);
         builder.SetSourcePath(sourcePath);
         result.root = builder.Activate();
         result.ok = true;
@@ -109,7 +110,7 @@ SceneLoadResult Load(const std::string& json, const std::string& sourceName, con
 
 }  // namespace
 
-SceneLoadResult LoadSceneFile(const std::string& path) {
+SceneLoadResult LoadSceneFile(const std::string& path, const SceneFinish& finish) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         SceneLoadResult result;
@@ -128,11 +129,11 @@ SceneLoadResult LoadSceneFile(const std::string& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error) absolute = path;
-    return Load(json, path, absolute.parent_path().string(), path);
+    return Load(json, path, absolute.parent_path().string(), path, finish);
 }
 
 SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder) {
-    return Load(json, sourceName, baseFolder, std::string());
+    return Load(json, sourceName, baseFolder, std::string(), {});
 }
 
 }  // namespace XSI::host

@@ -1,5 +1,6 @@
 #pragma once
 #include "../standin.h"
+#include <functional>
 #include <string>
 
 #include "xsi_ref.h"
@@ -15,10 +16,15 @@ struct SceneLoadResult {
     CRef root;  // the new active scene's root
 };
 
+class SceneBuilder;
+
+// What a caller adds to a scene once it is read and before it becomes the active one.
+using SceneFinish = std::function<void(SceneBuilder&)>;
+
 // Loads a scene file and makes it the active scene. On failure nothing is kept and the active
 // scene stays as it was. A saved settings property (a root property of a plug-in's type) is
 // defined through its plug-in, which must be loaded, and then gets its saved values.
-SceneLoadResult LoadSceneFile(const std::string& path);
+SceneLoadResult LoadSceneFile(const std::string& path, const SceneFinish& finish = {});
 // The same for JSON text; `sourceName` stands for the file in messages and relative paths are
 // taken from `baseFolder`.
 SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder);

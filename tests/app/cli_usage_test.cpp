@@ -46,6 +46,17 @@ TEST(app_cli_usage, MalformedCommandLinesAreUsageErrors) {
         {{"settings", "--parameters=yes"}, "--parameters takes no value"},
         {{"settings", "--set", "Width"}, "--set Width: expected NAME=VALUE"},
         {{"help", "frobnicate"}, "unknown command \"frobnicate\""},
+        {{"export", "--paths"}, "--paths needs absolute, relative or copy"},
+        {{"export", "--paths", "moved"}, "--paths moved: expected absolute, relative or copy"},
+        {{"export", "--paths=Copy"}, "--paths Copy: expected absolute, relative or copy"},
+        {{"export", "--frame=yes"}, "--frame takes no value"},
+        {{"export", "--no-default-light=1"}, "--no-default-light takes no value"},
+        {{"convert"}, "convert needs a MODEL"},
+        {{"convert", "a.glb"}, "convert needs -o SCENE.scene.json"},
+        {{"convert", "a.glb", "-o"}, "-o needs a FILE"},
+        {{"convert", "a.glb", "b.glb", "-o", "c.scene.json"}, "unexpected argument \"b.glb\" (convert takes one MODEL)"},
+        {{"convert", "a.glb", "-o", "c.scene.json", "--set", "Width=3"}, "unknown option \"--set\""},
+        {{"convert", "a.glb", "-o", "c.scene.json", "--anim"}, "unknown option \"--anim\""},
     };
     for (const UsageCase& usage : cases) {
         TempFolder folder;
@@ -92,10 +103,12 @@ TEST(app_cli_usage, SettingsThatDoNotFitAreUsageErrors) {
 TEST(app_cli_help, EveryWayToAskGivesTheSameCompleteHelp) {
     const std::vector<std::vector<std::string>> ways = {
         {"--help"}, {"-h"}, {"help"}, {"help", "export"}, {"export", "--help"}, {"settings", "--help"},
+        {"help", "convert"}, {"convert", "--help"},
     };
     const OstrakeRun first = RunOstrake(ways.front());
     for (const char* part : {"export [SCENE]", "settings", "-o FILE", "--set NAME=VALUE", "--anim", "--plugin PATH",
-                             "OSTRAKE_PLUGIN", "listed by: ostrake settings", "Exit status"}) {
+                             "OSTRAKE_PLUGIN", "listed by: ostrake settings", "Exit status", "convert MODEL",
+                             "-o SCENE.scene.json", "--paths MODE", "--frame", "--no-default-light", "glTF"}) {
         EXPECT_NE(first.out.find(part), std::string::npos) << "the help lacks " << part << ":\n" << first.out;
     }
     for (const std::vector<std::string>& way : ways) {

@@ -1,5 +1,5 @@
 // OBJ and PLY files as mesh geometry: the fixtures through the loader, a binary PLY written
-// here, and faults of each format.
+// here, degenerate faces, and files the reader refuses.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "loaded_scene.h"
+#include "document/message_log.h"
 #include "scene_files/mesh_file_reader.h"
 #include "scene_files/scene_loader.h"
 #include "support/files.h"
@@ -104,61 +105,78 @@ TEST(host_mesh_binary_ply, ReadsLikeTheAsciiFixtureNextToItsSceneFile) {
     EXPECT_EQ(mesh.nodeUVs[5], (Vec3{2, 0, 0}));
 }
 
+const std::string kPlyHeader = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                               "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+
 TEST(host_mesh_file, AFaultNamesTheMeshFileAndWhereInIt) {
     TempFolder folder;
-    WriteFile(folder.Path() / "bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2\n");
+    WriteFile(folder.Path() / "bad.ply", kPlyHeader + "0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n");
     XSI::host::SceneLoadResult result = XSI::host::LoadSceneText(
-        R"({"hostScene": 1, "root": {"children": [{"name": "m", "type": "polymsh", "geometry": {"file": "bad.obj"}}]}})",
+        R"({"hostScene": 1, "root": {"children": [{"name": "m", "type": "polymsh", "geometry": {"file": "bad.ply"}}]}})",
         "a.scene.json", folder.Path().string());
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "a.scene.json: root.children[0].geometry.file: cannot read mesh file " +
-                                (folder.Path() / "bad.obj").string() + ": line 3: expected a face of at least 3 corners, got 2");
+                                (folder.Path() / "bad.ply").string() + ": face 0: vertex index 3 is out of range (3 vertices)");
+}
+
+// Degenerate faces are dropped with one warning that counts them; a file of nothing else holds
+// no mesh.
+TEST(host_mesh_file, DegenerateFacesAreDroppedAndCounted) {
+    TempFolder folder;
+    const std::string path = folder / "mixed.obj";
+    WriteFile(path, "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 4\nf 1 1 4\nf 2 4\n");
+    XSI::host::ClearLog();
+    MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(XSI::host::ReadMeshFile(path, mesh, error)) << error;
+    EXPECT_EQ(mesh.polygonSizes, std::vector<int32_t>{3});
+    EXPECT_EQ(mesh.positions.size(), 3u);
+    ASSERT_EQ(XSI::host::LogEntries().size(), 1u);
+    EXPECT_EQ(XSI::host::LogEntries()[0].text, path + ": dropped 3 degenerate faces (fewer than three distinct corners, or no area)");
+    EXPECT_EQ(XSI::host::LogEntries()[0].severity, 4);
+
+    WriteFile(path, "v 0 0 0\nv 1 0 0\nf 1 2\n");
+    EXPECT_FALSE(XSI::host::ReadMeshFile(path, mesh, error));
+    EXPECT_EQ(error, "the file holds no polygon (1 degenerate faces dropped)");
 }
 
 struct BadMeshText {
     const char* label;
-    bool ply;
+    const char* file;
     std::string text;
-    const char* error;
 };
 
-const std::string kPlyHeader = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
-                               "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
-
+// The reader's reasons are its own; what matters is that each file is refused, with a reason,
+// and that none keeps the reader from coming back.
 const BadMeshText kBadMeshTexts[] = {
-    {"obj index zero", false, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "line 4: expected a non-zero vertex index, got \"0\""},
-    {"obj index past the end", false, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n",
-     "line 4: vertex index 4 is out of range (3 vertices so far)"},
-    {"obj negative index before the start", false, "v 0 0 0\nv 1 0 0\nf -1 -2 -3\n",
-     "line 3: vertex index -3 is out of range (2 vertices so far)"},
-    {"obj normal index", false, "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n",
-     "line 5: normal index 2 is out of range (1 normals so far)"},
-    {"obj short vertex", false, "v 0 0\n", "line 1: expected 3 numbers after \"v\""},
-    {"obj bad number", false, "v 0 0 zero\n", "line 1: expected a number, got \"zero\""},
-    {"ply big endian", true, "ply\nformat binary_big_endian 1.0\nend_header\n",
-     "line 2: unsupported format \"binary_big_endian\" (expected ascii or binary_little_endian)"},
-    {"ply without magic", true, "PLY\nformat ascii 1.0\nend_header\n", "line 1: expected \"ply\""},
-    {"ply without end of header", true, "ply\nformat ascii 1.0\n", "the header has no end_header line"},
-    {"ply without vertices", true, "ply\nformat ascii 1.0\nelement face 0\nproperty list uchar int vertex_indices\nend_header\n",
-     "the file has no vertex element"},
-    {"ply index out of range", true, kPlyHeader + "0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n",
-     "face 0: vertex index 3 is out of range (3 vertices)"},
-    {"ply face of two", true, kPlyHeader + "0 0 0\n1 0 0\n0 1 0\n2 0 1\n", "face 0: expected at least 3 vertex indices, got 2"},
-    {"ply data ends early", true, kPlyHeader + "0 0 0\n1 0\n", "vertex 1: cannot read z: the data ends or holds no number there"},
+    {"obj index zero", "a.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n"},
+    {"obj index past the end", "a.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n"},
+    {"obj negative index before the start", "a.obj", "v 0 0 0\nv 1 0 0\nf -1 -2 -3\n"},
+    {"obj short vertex", "a.obj", "v 0 0\n"},
+    {"obj bad number", "a.obj", "v 0 0 zero\n"},
+    {"empty file", "a.obj", ""},
+    {"not a mesh at all", "a.txt", "hello\n"},
+    {"ply big endian without elements", "a.ply", "ply\nformat binary_big_endian 1.0\nend_header\n"},
+    {"ply without magic", "a.ply", "PLY\nformat ascii 1.0\nend_header\n"},
+    {"ply without end of header", "a.ply", "ply\nformat ascii 1.0\n"},
+    {"ply without vertices", "a.ply", "ply\nformat ascii 1.0\nelement face 0\nproperty list uchar int vertex_indices\nend_header\n"},
+    {"ply face of two", "a.ply", kPlyHeader + "0 0 0\n1 0 0\n0 1 0\n2 0 1\n"},
 };
 
 void PrintTo(const BadMeshText& bad, std::ostream* out) { *out << bad.label; }
 
 class host_mesh_malformed : public ::testing::TestWithParam<BadMeshText> {};
 
-TEST_P(host_mesh_malformed, SaysWhereTheFaultIs) {
+TEST_P(host_mesh_malformed, IsRefusedWithAReason) {
     const BadMeshText& bad = GetParam();
+    TempFolder folder;
+    WriteFile(folder.Path() / bad.file, bad.text);
     MeshData mesh;
     std::string error;
-    bool ok = bad.ply ? XSI::host::ReadPlyMesh(bad.text, mesh, error) : XSI::host::ReadObjMesh(bad.text, mesh, error);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(error, bad.error);
+    EXPECT_FALSE(XSI::host::ReadMeshFile(folder / bad.file, mesh, error));
+    EXPECT_FALSE(error.empty());
     EXPECT_TRUE(mesh.positions.empty());
+    EXPECT_TRUE(mesh.polygonSizes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, host_mesh_malformed, ::testing::ValuesIn(kBadMeshTexts),

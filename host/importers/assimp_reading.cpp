@@ -1,0 +1,55 @@
+#include "importers/assimp_reading.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <assimp/config.h>
+
+namespace XSI::host::import {
+namespace {
+
+// assimp's PLY reader does not come back from a header without its end: such a file is refused
+// before it is read.
+bool PlyHeaderEnds(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    std::string head(64 * 1024, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(file.gcount()));
+    if (head.rfind("ply", 0) != 0) return true;
+    if (head.find("\nend_header") != std::string::npos) return true;
+    error = "the PLY header has no end_header line";
+    return false;
+}
+
+}  // namespace
+
+bool ReadWithAssimp(const std::string& path, AssimpFile& file, std::string& error) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        error = std::filesystem::exists(path, ignored) ? "not a file" : "no such file";
+        return false;
+    }
+    if (!PlyHeaderEnds(path, error)) return false;
+    file.importer = std::make_unique<Assimp::Importer>();
+    Assimp::Importer& importer = *file.importer;
+    // A scene without meshes stays without: no stand-in mesh of its skeleton.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
+    // Collada nodes are named as their authors named them, not by their ids.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES, true);
+    // FBX pivots and offsets fold into each node's own transformation instead of helper nodes.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
+    // No post-processing: polygons stay as the file has them. assimp's own data check is left
+    // out, as it refuses whole files for a face of two corners; the importer checks every index
+    // it follows instead.
+    file.scene = importer.ReadFile(path, 0);
+    if (!file.scene) {
+        error = importer.GetErrorString();
+        if (error.empty()) error = "the file cannot be read";
+        return false;
+    }
+    aiString format;
+    if (file.scene->mMetaData && file.scene->mMetaData->Get("SourceAsset_Format", format)) file.format = format.C_Str();
+    return true;
+}
+
+}  // namespace XSI::host::import

@@ -1,0 +1,24 @@
+#pragma once
+#include "../standin.h"
+// Reading a model file with assimp: one set of reader settings for the model importer and the
+// mesh files that host scene files name.
+#include <memory>
+#include <string>
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+
+namespace XSI::host::import {
+
+struct AssimpFile {
+    std::unique_ptr<Assimp::Importer> importer;  // owns the scene
+    const aiScene* scene = nullptr;
+    std::string format;  // the reader's name, as assimp's metadata gives it ("glTF2 Importer", ...)
+};
+
+// Reads a model file. Polygons are kept as the file has them (no triangulation); stand-in
+// skeleton meshes and FBX pivot nodes are not made. The scene's indices are not checked: its
+// readers check what they follow. On failure `error` gives the reason.
+bool ReadWithAssimp(const std::string& path, AssimpFile& file, std::string& error);
+
+}  // namespace XSI::host::import
