@@ -1,5 +1,8 @@
 #include "scene_files/parameter_reader.h"
 
+#include "document/parameter_range.h"
+#include "xsi_parameter.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -223,6 +226,24 @@ void Apply(SceneBuilder& builder, ObjectId owner, const std::string& name, const
     else builder.SetParameter(owner, name, value, target.type);
 }
 
+// A saved value is set as the host sets it: within the parameter's hard range, every key of an
+// animation included.
+void RequireWithinHardRange(const Parameter& parameter, const JsonAt& at, const std::string& context) {
+    const auto check = [&](const JsonAt& number) {
+        if (!number.Value().is_number()) return;
+        const std::string refusal = OutsideHardRange(parameter, number.Value().get<double>(), number.Value().dump());
+        if (!refusal.empty()) number.Fail(refusal + context);
+    };
+    if (!IsAnimation(at.Value())) return check(at);
+    const Json& keys = at.Value().at("keys");
+    if (!keys.is_array()) return;
+    const JsonAt keysAt(keys, MemberPath(at.Path(), "keys"));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const JsonAt key = keysAt.Item(i);
+        if (key.Value().is_array() && key.Value().size() == 2) check(key.Item(1));
+    }
+}
+
 }  // namespace
 
 TimedNumber ReadTimedNumber(const JsonAt& at) {
@@ -264,6 +285,7 @@ void ReadSavedValues(SceneBuilder& builder, ObjectId property, const std::string
         }
         std::optional<Target> target = TargetOf(builder.Doc().At(existing));
         std::string context = " for parameter \"" + name + "\" of property type \"" + propertyType + "\"";
+        RequireWithinHardRange(Parameter(builder.Ref(existing)), value, context);
         if (target) Apply(builder, property, name, value, ValueReader(*target, context), true);
         else Apply(builder, property, name, value, ValueReader(TargetFromJson(value), context), false);
     });

@@ -21,7 +21,11 @@ bool IsIdentifier(std::string_view key) {
 // where it stands (the parsed document would keep only one of its values).
 class DuplicateKeyCheck {
 public:
-    bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+        const bool starts = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (starts && depth >= kMaxNesting) {
+            throw SceneFileError{NextPath(), "nesting deeper than " + std::to_string(kMaxNesting) + " levels"};
+        }
         switch (event) {
             case Json::parse_event_t::object_start: frames_.push_back({true, NextPath(), {}, {}, 0}); break;
             case Json::parse_event_t::array_start: frames_.push_back({false, NextPath(), {}, {}, 0}); break;

@@ -23,8 +23,14 @@ struct SceneFileError {
     std::string what;
 };
 
+// The deepest nesting of arrays and objects that a scene file may hold: about 500 levels of
+// objects below the root (each object and its "children" array are two). Deeper files are
+// refused, so that reading stays linear in the file's size and within any stack.
+constexpr int kMaxNesting = 1000;
+
 // The text as JSON. Syntax errors give their line and column; a key repeated in one object is an
-// error at that key, since only one of its values would be kept.
+// error at that key, since only one of its values would be kept; nesting deeper than
+// kMaxNesting is an error where it passes the limit.
 Json ParseSceneJson(const std::string& text);
 
 // How a JSON value reads in a message: scalars as written (long strings cut), containers by kind.

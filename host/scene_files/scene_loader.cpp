@@ -111,6 +111,14 @@ SceneLoadResult Load(const std::string& json, const std::string& sourceName, con
 }  // namespace
 
 SceneLoadResult LoadSceneFile(const std::string& path, const SceneFinish& finish) {
+    // Only a regular file is a scene file: a folder or a device would be read without end.
+    std::error_code status;
+    if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status)) {
+        SceneLoadResult result;
+        result.error = path + (std::filesystem::is_directory(path, status) ? ": is a folder, not a scene file"
+                                                                              : ": is not a regular file, not a scene file");
+        return result;
+    }
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         SceneLoadResult result;

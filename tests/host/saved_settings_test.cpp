@@ -72,7 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{R"({"smooth_mesh": "yes"})", "root.properties[0].params.smooth_mesh",
                    "expected true or false for parameter \"smooth_mesh\" of property type \"Ostrake\", got \"yes\""},
         BadSetting{R"({"fileExport": 3})", "root.properties[0].params.fileExport",
-                   "expected a string for parameter \"fileExport\" of property type \"Ostrake\", got 3"}));
+                   "expected a string for parameter \"fileExport\" of property type \"Ostrake\", got 3"},
+        // Saved values are set as the host sets them: within the parameter's hard range.
+        BadSetting{R"({"Width": -1})", "root.properties[0].params.Width",
+                   "value -1 is outside 0..2048 for parameter \"Width\" of property type \"Ostrake\""},
+        BadSetting{R"({"pixelsamples": -5})", "root.properties[0].params.pixelsamples",
+                   "value -5 is outside 0..64 for parameter \"pixelsamples\" of property type \"Ostrake\""},
+        BadSetting{R"({"Width": {"keys": [[1, 800], [10, 20000]]}})", "root.properties[0].params.Width.keys[1][1]",
+                   "value 20000 is outside 0..2048 for parameter \"Width\" of property type \"Ostrake\""}));
 
 // Unloads the plug-ins for one test and loads the in-process plug-in again afterwards.
 class WithoutPlugins {

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "loaded_scene.h"
+#include "support/files.h"
 #include "builder/scene_builder.h"
 #include "scene_files/scene_loader.h"
 #include "document/session.h"
@@ -72,6 +73,10 @@ const Malformed kMalformed[] = {
      "root.children[0].geometry.file", "not both"},
     {"missing mesh file", WithObjects(R"({"name": "m", "type": "polymsh", "geometry": {"file": "missing.obj"}})"),
      "root.children[0].geometry.file", "cannot read mesh file"},
+    {"mesh file that is a folder", WithObjects(R"({"name": "m", "type": "polymsh", "geometry": {"file": "/tmp"}})"),
+     "root.children[0].geometry.file", "cannot read mesh file /tmp: not a file"},
+    {"mesh file that is a device", WithObjects(R"({"name": "m", "type": "polymsh", "geometry": {"file": "/dev/zero"}})"),
+     "root.children[0].geometry.file", "cannot read mesh file /dev/zero: not a file"},
     {"geometry on a null", WithObjects(R"({"name": "n", "type": "null", "geometry": {}})"), "root.children[0].geometry",
      "an object of type \"null\" has no geometry"},
     {"hair strand of one vertex",
@@ -225,6 +230,32 @@ TEST(host_scene_file, AFileThatCannotBeOpenedIsNamed) {
     XSI::host::SceneLoadResult result = XSI::host::LoadSceneFile("no/such/file.scene.json");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error.rfind("no/such/file.scene.json: cannot open the file: ", 0), 0u) << result.error;
+}
+
+// Objects nested deeper than the documented limit are refused where they pass it; nesting up
+// to it loads. Either way reading stays linear in the file's size.
+TEST(host_scene_file, NestingDeeperThanTheLimitIsRefused) {
+    const auto nested = [](int levels) {
+        std::string json = R"({"hostScene": 1, "root": {"children": [)";
+        for (int i = 0; i < levels; ++i) json += R"({"name": "n", "type": "null", "children": [)";
+        for (int i = 0; i < levels; ++i) json += "]}";
+        return json + "]}}";
+    };
+    XSI::host::SceneLoadResult deep = XSI::host::LoadSceneText(nested(10000), "deep.scene.json", ".");
+    EXPECT_FALSE(deep.ok);
+    EXPECT_NE(deep.error.find(": nesting deeper than 1000 levels"), std::string::npos) << deep.error.substr(0, 200);
+    EXPECT_EQ(deep.error.rfind("deep.scene.json: root.children[0].children[0]", 0), 0u);
+    EXPECT_TRUE(XSI::host::LoadSceneText(nested(490), "ok.scene.json", ".").ok);
+}
+
+// Only a regular file is a scene file: a folder is named as one, and nothing is loaded.
+TEST(host_scene_file, AFolderIsNotASceneFile) {
+    TempFolder temp;
+    XSI::host::SceneLoadResult result = XSI::host::LoadSceneFile(temp.Path().string());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, temp.Path().string() + ": is a folder, not a scene file");
+    result = XSI::host::LoadSceneFile("/dev/null");
+    EXPECT_EQ(result.error, "/dev/null: is not a regular file, not a scene file");
 }
 
 }  // namespace
