@@ -1,6 +1,7 @@
 #include "export/finite_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "plugin/messages.h"
@@ -8,8 +9,9 @@
 namespace ostrake {
 namespace {
 
-uint64_t& NonFiniteNumbers() {
-    static uint64_t count = 0;
+// Counted from any thread that formats scene text.
+std::atomic<uint64_t>& NonFiniteNumbers() {
+    static std::atomic<uint64_t> count{0};
     return count;
 }
 

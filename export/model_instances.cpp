@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "export/finite_check.h"
 #include "export/scene_inventory.h"
 #include "export/scene_text.h"
 #include "export/transforms.h"
@@ -153,11 +154,17 @@ std::string ExportInstances(const XSI::CRefArray& instances, const std::vector<W
             continue;
         }
         toWorld.MulInPlace(GlobalTransformation(instance));
+        const FiniteCheck check;
+        const std::string placement = ToWorldText(toWorld);
+        if (!check.Passed()) {
+            ReportNotFinite("Instance", name);
+            continue;
+        }
 
         out += "\n";
         text::Element(out, "", "shape").Attr("type", "instance").Open();
         text::Element(out, "\t", "ref").Attr("id", group->id).Empty();
-        out += ToWorldText(toWorld);
+        out += placement;
         text::EndTag(out, "", "shape");
         out += "\n<!-- Object instance: " + text::CommentText(name) + " -->\n";
     }

@@ -65,6 +65,29 @@ TEST_F(FiniteNumbersTest, NoFileOfAnExportHoldsANumberThatIsNotFinite) {
                        XSI::siWarningMsg));
 }
 
+// An instance whose placement is not finite is left out with an error; its group stays.
+TEST_F(FiniteNumbersTest, AnInstanceWithANumberThatIsNotFiniteIsLeftOut) {
+    SceneBuilder scene;
+    scene.AddObject(scene.Root(), "Camera", "camera");
+    const ObjectId stool = scene.AddObject(scene.Root(), "Stool", "#model");
+    scene.SetMesh(scene.AddObject(stool, "seat", "polymsh"), QuadMesh());
+    const ObjectId copy = scene.AddObject(scene.Root(), "Stool_far", "#model");
+    scene.SetModel(copy, 2, stool);
+    // Undoing the master's placement and then applying the instance's runs past the largest double.
+    scene.SetSRT(stool, {1, 1, 1}, {0, 0, 0}, {-1e308, 0, 0});
+    scene.SetSRT(copy, {1, 1, 1}, {0, 0, 0}, {1e308, 0, 0});
+    scene.Activate();
+    AddSettingsProperty();
+    Press("export_vel");
+    const std::string written = ReadFile(temp_ / "scene.xml");
+    EXPECT_FALSE(std::regex_search(written, kNotFinite)) << written;
+    EXPECT_NE(written.find("<shape type=\"shapegroup\" id=\"Stool\">"), std::string::npos);
+    EXPECT_EQ(written.find("<shape type=\"instance\">"), std::string::npos);
+    EXPECT_EQ(Messages(XSI::siErrorMsg),
+              std::vector<std::string>{
+                  "Instance Stool_far is left out: a value of its transformation, geometry or parameters is not finite"});
+}
+
 // Several cameras: the last is written, and the user is told which, once.
 TEST_F(FiniteNumbersTest, SeveralCamerasSayWhichIsWritten) {
     SceneBuilder scene;
