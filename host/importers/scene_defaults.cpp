@@ -14,40 +14,12 @@
 namespace XSI::host::import {
 namespace {
 
-using Matrix = std::array<double, 16>;  // the host's row-vector form, row by row
-
 constexpr double kFramingFieldOfView = 40.0;
 // The view direction from the target towards the camera: in front, above and to the right.
 constexpr Vec3 kFramingDirection{0.45, 0.35, 0.82};
 
-Matrix GlobalMatrix(SceneBuilder& builder, ObjectId object) {
-    const MATH::CMatrix4 m = KinematicState(builder.Ref(object), true).GetTransform().GetMatrix4();
-    Matrix matrix{};
-    for (int i = 0; i < 16; ++i) matrix[static_cast<size_t>(i)] = m.GetValue(i / 4, i % 4);
-    return matrix;
-}
-
-Matrix Product(const Matrix& a, const Matrix& b) {
-    Matrix c{};
-    for (int r = 0; r < 4; ++r) {
-        for (int k = 0; k < 4; ++k) {
-            for (int j = 0; j < 4; ++j) c[r * 4 + j] += a[r * 4 + k] * b[k * 4 + j];
-        }
-    }
-    return c;
-}
-
-// The inverse of an affine row-vector matrix (last column 0, 0, 0, 1).
-Matrix AffineInverse(const Matrix& m) {
-    const double a = m[0], b = m[1], c = m[2], d = m[4], e = m[5], f = m[6], g = m[8], h = m[9], i = m[10];
-    const double det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-    if (det == 0) return Matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const double inv[9] = {(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det,
-                           (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
-                           (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det};
-    Matrix r{inv[0], inv[1], inv[2], 0, inv[3], inv[4], inv[5], 0, inv[6], inv[7], inv[8], 0, 0, 0, 0, 1};
-    for (int j = 0; j < 3; ++j) r[12 + j] = -(m[12] * inv[j] + m[13] * inv[3 + j] + m[14] * inv[6 + j]);
-    return r;
+MATH::CTransformation Global(SceneBuilder& builder, ObjectId object) {
+    return KinematicState(builder.Ref(object), true).GetTransform();
 }
 
 struct Box {
@@ -56,37 +28,42 @@ struct Box {
     bool Empty() const { return low[0] > high[0]; }
 };
 
-void AddMesh(const Document& document, ObjectId object, const Matrix& toWorld, Box& box) {
+void AddMesh(const Document& document, ObjectId object, const MATH::CTransformation& toWorld, Box& box) {
     const Node& node = document.At(object);
     if (node.primitive == kNoObject || !document.At(node.primitive).mesh) return;
     const MeshData& mesh = *document.At(node.primitive).mesh;
     if (mesh.polygonSizes.empty()) return;
     for (const Vec3& p : mesh.positions) {
+        MATH::CVector3 world;
+        world.MulByTransformation(MATH::CVector3(p[0], p[1], p[2]), toWorld);
+        const double v[3] = {world.GetX(), world.GetY(), world.GetZ()};
         for (int j = 0; j < 3; ++j) {
-            const double v = p[0] * toWorld[j] + p[1] * toWorld[4 + j] + p[2] * toWorld[8 + j] + toWorld[12 + j];
-            box.low[j] = std::min(box.low[j], v);
-            box.high[j] = std::max(box.high[j], v);
+            box.low[j] = std::min(box.low[j], v[j]);
+            box.high[j] = std::max(box.high[j], v[j]);
         }
     }
 }
 
-// The polygon meshes below an object, each with its global matrix.
-void CollectMeshes(SceneBuilder& builder, ObjectId object, std::vector<std::pair<ObjectId, Matrix>>& meshes) {
+// The polygon meshes below an object, each with its global transformation.
+void CollectMeshes(SceneBuilder& builder, ObjectId object,
+                   std::vector<std::pair<ObjectId, MATH::CTransformation>>& meshes) {
     const Node& node = builder.Doc().At(object);
-    if (node.type == "polymsh") meshes.push_back({object, GlobalMatrix(builder, object)});
+    if (node.type == "polymsh") meshes.push_back({object, Global(builder, object)});
     for (ObjectId child : node.children) CollectMeshes(builder, child, meshes);
 }
 
 void Extend(SceneBuilder& builder, ObjectId object, Box& box) {
     const Document& document = builder.Doc();
     const Node& node = document.At(object);
-    if (node.type == "polymsh") AddMesh(document, object, GlobalMatrix(builder, object), box);
-    // An instance shows its master's meshes moved from the master's place to its own.
-    if (node.cls == NodeClass::Model && node.modelKind == 2 && node.master != kNoObject) {
-        const Matrix fromMaster = Product(AffineInverse(GlobalMatrix(builder, node.master)), GlobalMatrix(builder, object));
-        std::vector<std::pair<ObjectId, Matrix>> meshes;
+    if (node.type == "polymsh") AddMesh(document, object, Global(builder, object), box);
+    // An instance shows its master's meshes moved from the master's place to its own (a master
+    // that cannot be undone, of scale 0, shows nothing).
+    MATH::CTransformation fromMaster = node.master != kNoObject ? Global(builder, node.master) : MATH::CTransformation();
+    if (node.cls == NodeClass::Model && node.modelKind == 2 && node.master != kNoObject && fromMaster.InvertInPlace()) {
+        fromMaster.MulInPlace(Global(builder, object));
+        std::vector<std::pair<ObjectId, MATH::CTransformation>> meshes;
         CollectMeshes(builder, node.master, meshes);
-        for (const auto& [mesh, global] : meshes) AddMesh(document, mesh, Product(global, fromMaster), box);
+        for (auto& [mesh, global] : meshes) AddMesh(document, mesh, global.MulInPlace(fromMaster), box);
     }
     for (ObjectId child : node.children) Extend(builder, child, box);
 }
