@@ -56,8 +56,8 @@ struct PieceStream::Shared {
         }
         writing = false;
         const bool done = finished && written == queued;
-        std::function<void()> last = done && !abandoned ? std::move(then) : nullptr;
-        then = nullptr;
+        std::function<void()> last;
+        if (done && !abandoned) last.swap(then);
         guard.unlock();
         if (done) allWritten.notify_all();
         if (last) {
