@@ -19,6 +19,7 @@
 #include "geometry/piece_stream.h"
 #include "geometry/point_cloud_export.h"
 #include "geometry/side_file_names.h"
+#include "geometry/side_file_reuse.h"
 #include "lights/light_export.h"
 #include "materials/material_export.h"
 #include "plugin/messages.h"
@@ -132,6 +133,7 @@ ExportOutcome ExportScene(double exportTime) {
 
     // A cancel or a failure: nothing of this export is kept, and the last export's path stays.
     const auto giveUp = [&](ExportOutcome outcome) {
+        EndFrameSideFiles(false);
         bar.PutVisible(false);
         Log(outcome == ExportOutcome::Cancelled ? kCancelled : kFailed, XSI::siWarningMsg);
         state.sceneFilePath = previousScenePath;
@@ -162,10 +164,19 @@ ExportOutcome ExportScene(double exportTime) {
     messages.LogCompleted();
     if (bar.IsCancelPressed()) return giveUp(ExportOutcome::Cancelled);
     if (!files.Commit()) return giveUp(ExportOutcome::Failed);
+    EndFrameSideFiles(true);
     bar.PutVisible(false);
     state.sceneWritten = true;
     state.queueText += queueLine;
     return ExportOutcome::Written;
 }
+
+struct FrameSeries::Scope {
+    SideFileReuse reuse;
+};
+
+FrameSeries::FrameSeries() : scope_(new Scope) {}
+
+FrameSeries::~FrameSeries() { delete scope_; }
 
 }  // namespace ostrake

@@ -19,6 +19,7 @@
 #include "geometry/obj_writer.h"
 #include "geometry/ply_writer.h"
 #include "geometry/side_file_names.h"
+#include "geometry/side_file_reuse.h"
 #include "geometry/side_file_writer.h"
 #include "materials/material_export.h"
 #include "plugin/messages.h"
@@ -77,7 +78,30 @@ struct SideFile {
     // The mesh's material when it needs texture coordinates that the mesh may lack, else empty.
     std::string anisotropicMaterial;
     std::string meshName;
+    // During an animation export: the digest of what decides the file's bytes, the object, the
+    // name the scene gives this frame's file, and the earlier frame's file that serves instead.
+    std::unique_ptr<GeometryDigest> digest;
+    const XSI::X3DObject* object = nullptr;
+    std::string sceneName;
+    std::string earlierFile;
 };
+
+void Note(const SideFile& file, const void* data, size_t bytes) {
+    if (file.digest) file.digest->Add(data, bytes);
+}
+template <typename Number>
+void Note(const SideFile& file, const std::vector<Number>& values) {
+    Note(file, values.data(), values.size() * sizeof(Number));
+}
+void Note(const SideFile& file, std::string_view text) { Note(file, text.data(), text.size()); }
+
+// Whether an earlier frame of the animation export wrote the very file for the object: then the
+// scene names that one, and this frame's is given up.
+bool NamesAnEarlierFile(SideFile& file) {
+    if (!file.digest) return false;
+    file.earlierFile = EarlierSideFile(*file.object, file.digest->Finish(), file.sceneName);
+    return !file.earlierFile.empty();
+}
 
 // The geometry is read from the host and queued in pieces of this many triangles (triangle
 // form) or elements (indexed form), so that the export holds a few pieces at a time whatever
@@ -126,11 +150,13 @@ bool EachPiece(int64_t total, int64_t step, Piece piece) {
 // The triangle form: the host's triangulation corner by corner. False, with no file left,
 // when a number would not be finite.
 bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH::CTransformation& global, bool hasUVs,
-                       const SideFile& file) {
+                       SideFile& file) {
     const int triangleCount = triangles.GetCount();
     const NormalTransform normalTransform(global);
     const bool generate = GeneratesUVs(hasUVs, file);
     const bool uvs = hasUVs || generate;
+    Note(file, std::string("triangles ") + (file.ply ? "ply" : "obj") + (file.normals ? " normals" : "") +
+                   (uvs ? " uvs" : "") + (generate ? " generated" : "") + " " + std::to_string(triangleCount));
     GeneratedMapping mapping;
     auto read = [&](int64_t first, int64_t count, CornerRequest request, CornerMesh& piece) {
         ReadCorners(triangles, static_cast<int>(first), static_cast<int>(count), global, normalTransform, request, piece);
@@ -166,6 +192,7 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
             CornerMesh piece;
             if (!read(first, count, {true, file.normals, hasUVs}, piece)) return false;
             if (generate) generateUVs(piece);
+            Note(file, piece.positions), Note(file, piece.normals), Note(file, piece.uvs);
             auto rows = std::make_shared<CornerMesh>(std::move(piece));
             out.Queue(BytesOf(rows->positions) + BytesOf(rows->normals) + BytesOf(rows->uvs),
                       static_cast<size_t>(count) * 3 * kLineBytes, [rows, normals = file.normals, uvs](BodyWriter& w) {
@@ -184,7 +211,8 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
         queueFaces(out, [](BodyWriter& w, int64_t first, int64_t count) {
             WritePlyFaces(w, nullptr, first, static_cast<size_t>(count));
         });
-        out.Finish();
+        if (NamesAnEarlierFile(file)) out.Abandon();
+        else out.Finish();
         return true;
     }
 
@@ -199,6 +227,7 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
             if (!uvLines && request.positions && generate) mapping.Include(piece.positions);
             auto values = std::make_shared<std::vector<double>>(
                 std::move(uvLines ? piece.uvs : request.normals ? piece.normals : piece.positions));
+            Note(file, *values);
             const size_t width = uvLines ? 2 : 3;
             out.Queue(BytesOf(*values), static_cast<size_t>(count) * 3 * kLineBytes, [values, keyword, width](BodyWriter& w) {
                 WriteObjLines(w, keyword, values->data(), values->size() / width, width, static_cast<int>(width));
@@ -217,7 +246,8 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
     queueFaces(out, [normals = file.normals, uvs](BodyWriter& w, int64_t first, int64_t count) {
         WriteObjFaces(w, nullptr, nullptr, first, static_cast<size_t>(count), normals, uvs);
     });
-    out.Finish(std::move(mtl));
+    if (NamesAnEarlierFile(file)) out.Abandon();
+    else out.Finish(std::move(mtl));
     return true;
 }
 
@@ -246,7 +276,7 @@ bool AllWrittenFinite(const AccessorArrays& mesh, bool normals, bool uvs) {
 // The indexed form: the host's accessor, subdivided `level` times. False, with no file
 // written, when a number would not be finite.
 bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH::CTransformation& global,
-                      int uvValueSize, bool hasUVs, const SideFile& file) {
+                      int uvValueSize, bool hasUVs, SideFile& file) {
     AccessorArrays mesh;
     int32_t vertexCount = 0, triangleCount = 0;
     {
@@ -277,6 +307,9 @@ bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
     const bool generate = GeneratesUVs(hasUVs, file);
     if (!AllWrittenFinite(mesh, file.normals, hasUVs)) return false;
     const bool uvs = hasUVs || generate;
+    Note(file, std::string("indexed ") + (file.ply ? "ply" : "obj") + (file.normals ? " normals" : "") +
+                   (uvs ? " uvs" : "") + (generate ? " generated" : "") + " " + std::to_string(level) + " " +
+                   std::to_string(vertexCount) + " " + std::to_string(triangleCount));
     GeneratedMapping mapping;
     if (generate) {
         mapping.Include(std::span<const double>(mesh.positions.GetArray(), static_cast<size_t>(mesh.positions.GetCount())));
@@ -335,6 +368,7 @@ bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
         auto queueRows = [&] {
             const size_t count = rows->positions.size() / 3;
             if (count == 0) return;
+            Note(file, rows->positions), Note(file, rows->normals), Note(file, rows->uvs);
             out.Queue(BytesOf(rows->positions) + BytesOf(rows->normals) + BytesOf(rows->uvs), count * kLineBytes * 2,
                       [rows, withNormals = file.normals, uvs](BodyWriter& w) {
                           WritePlyRows(w, rows->positions.data(), withNormals ? rows->normals.data() : nullptr,
@@ -358,12 +392,14 @@ bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
         EachPiece(triangleCount, kElementsPerPiece, [&](int64_t first, int64_t count) {
             auto faces = std::make_shared<std::vector<int32_t>>(cornerRows.begin() + first * 3,
                                                                 cornerRows.begin() + (first + count) * 3);
+            Note(file, *faces);
             out.Queue(BytesOf(*faces), static_cast<size_t>(count) * kLineBytes, [faces](BodyWriter& w) {
                 WritePlyFaces(w, faces->data(), 0, faces->size() / 3);
             });
             return true;
         });
-        out.Finish();
+        if (NamesAnEarlierFile(file)) out.Abandon();
+        else out.Finish();
         return true;
     }
 
@@ -375,6 +411,7 @@ bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
             using Number = std::remove_cv_t<std::remove_pointer_t<decltype(values)>>;
             auto piece = std::make_shared<std::vector<Number>>(values + first * static_cast<int64_t>(stride),
                                                                values + (first + n) * static_cast<int64_t>(stride));
+            Note(file, *piece);
             out.Queue(BytesOf(*piece), static_cast<size_t>(n) * kLineBytes, [=](BodyWriter& w) {
                 WriteObjLines(w, keyword, piece->data(), static_cast<size_t>(n), stride, width);
             });
@@ -397,6 +434,7 @@ bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
             for (int64_t node = first; node < first + n; ++node) {
                 uvOf(static_cast<int32_t>(node), vertexOfNode[static_cast<size_t>(node)], piece->data() + (node - first) * 2);
             }
+            Note(file, *piece);
             out.Queue(BytesOf(*piece), static_cast<size_t>(n) * kLineBytes, [=](BodyWriter& w) {
                 WriteObjLines(w, "vt", piece->data(), static_cast<size_t>(n), 2, 2);
             });
@@ -412,18 +450,20 @@ bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
                                                                mesh.vertices.GetArray() + (first + n) * 3);
         auto nodes = std::make_shared<std::vector<int32_t>>(mesh.nodes.GetArray() + first * 3,
                                                             mesh.nodes.GetArray() + (first + n) * 3);
+        Note(file, *vertices), Note(file, *nodes);
         out.Queue(BytesOf(*vertices) * 2, static_cast<size_t>(n) * kLineBytes * 2,
                   [vertices, nodes, normals = file.normals, uvs](BodyWriter& w) {
                       WriteObjFaces(w, vertices->data(), nodes->data(), 0, vertices->size() / 3, normals, uvs);
                   });
         return true;
     });
-    out.Finish(std::move(mtl));
+    if (NamesAnEarlierFile(file)) out.Abandon();
+    else out.Finish(std::move(mtl));
     return true;
 }
 
 bool WriteSideFile(const XSI::Geometry& geometry, const XSI::Material& material, int level,
-                   const XSI::MATH::CTransformation& global, const SideFile& file) {
+                   const XSI::MATH::CTransformation& global, SideFile& file) {
     const int uvValueSize = material.GetCurrentUV().GetValueSize();
     const bool hasUVs = uvValueSize != -1;
     Log("Size of UV Array: " + text::Number(uvValueSize));
@@ -465,15 +505,26 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     const XSI::CString scenePath(state.sceneFilePath);
     const std::string sceneStem = SceneBaseName(scenePath).Str();
     const std::string name = "_" + SideFileNamePart(mesh, SideFileNamePartRoom(sceneStem)) + (ply ? ".ply" : ".obj");
+    std::string fileName = sceneStem + name;
     if (!settings.over_geo) {
         SideFile file{PathWithoutExtension(state.sceneFilePath) + name, ply, settings.smooth_mesh, {}, mesh.GetName().Str()};
         if (NeedsTextureCoordinates(material)) file.anisotropicMaterial = material.GetName().Str();
+        if (SideFilesMayBeReused()) {
+            file.digest = std::make_unique<GeometryDigest>();
+            file.object = &mesh;
+            file.sceneName = fileName;
+        }
         if (!WriteSideFile(geometry, material, level, global, file)) {
             ReportNotFinite("Mesh", file.meshName);
             return {};
         }
+        if (!file.earlierFile.empty()) fileName = file.earlierFile;
+        SetSideFileNamed(mesh, fileName);
+    } else if (const std::string named = SideFileNamed(mesh); !named.empty()) {
+        // A group's child names the file that the mesh section named for it.
+        fileName = named;
     }
-    return ShapeElement(ply ? "ply" : "obj", sceneStem + name, material.GetName().Str());
+    return ShapeElement(ply ? "ply" : "obj", fileName, material.GetName().Str());
 }
 
 }  // namespace ostrake
