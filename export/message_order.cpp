@@ -38,6 +38,9 @@ void MessageOrder::LogCompleted() {
         segments_.front()->workers.LogAll();
         segments_.pop_front();
     }
+    // Nothing held before the calling thread's segment: its messages need not wait (a million
+    // messages of a point cloud would otherwise be held here as well as in the host's log).
+    if (segments_.size() == 1) segments_.back()->calling.LogFromNowOn();
 }
 
 MessageOrder* CurrentMessageOrder() { return TheOrder(); }

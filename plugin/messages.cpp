@@ -3,6 +3,10 @@
 namespace ostrake {
 
 void MessageBuffer::Add(std::string_view text, XSI::siSeverityType severity) {
+    if (direct_) {
+        XSI::Application().LogMessage(XSI::CString(text), severity);
+        return;
+    }
     std::lock_guard<std::mutex> guard(lock_);
     held_.push_back({std::string(text), severity});
 }

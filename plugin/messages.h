@@ -18,6 +18,12 @@ public:
     void Add(std::string_view text, XSI::siSeverityType severity);
     // Logs every message held and empties the buffer (calling thread only).
     void LogAll();
+    // From now on, logs each message at once (a buffer of the calling thread's only, once
+    // nothing that comes before it is held any more).
+    void LogFromNowOn() {
+        LogAll();
+        direct_ = true;
+    }
 
 private:
     struct Held {
@@ -26,6 +32,7 @@ private:
     };
     std::mutex lock_;
     std::vector<Held> held_;
+    bool direct_ = false;
 };
 
 // The buffer that this thread's messages go to, or nullptr: straight to the host's log.
