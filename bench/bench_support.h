@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/scene_builder.h"
 #include "document/scene_data.h"
 
 namespace ostrake::bench {
@@ -78,8 +79,9 @@ inline Measured Measure(const std::function<void()>& run) {
 }
 
 
-// A wavy sheet, turned off the axes so that every coordinate has all its digits.
-inline MeshData BuildGrid(int n) {
+// A wavy sheet of columns x rows quads with node normals and UVs, turned off the axes so that
+// every coordinate has all its digits.
+inline MeshData BuildGrid(int columns, int rows) {
     const double ay = 30 * std::numbers::pi / 180, ax = 20 * std::numbers::pi / 180;
     auto turn = [&](const Vec3& p) {
         const double x = p[0] * std::cos(ay) + p[2] * std::sin(ay), z = -p[0] * std::sin(ay) + p[2] * std::cos(ay);
@@ -87,13 +89,13 @@ inline MeshData BuildGrid(int n) {
         return Vec3{x, y, p[1] * std::sin(ax) + z * std::cos(ax)};
     };
     MeshData mesh;
-    const size_t side = static_cast<size_t>(n) + 1;
-    mesh.positions.reserve(side * side);
+    const size_t across = static_cast<size_t>(columns) + 1, down = static_cast<size_t>(rows) + 1;
+    mesh.positions.reserve(across * down);
     std::vector<Vec3> vertexNormals;
-    vertexNormals.reserve(side * side);
-    for (size_t j = 0; j < side; ++j) {
-        for (size_t i = 0; i < side; ++i) {
-            const double x = static_cast<double>(i) / n, y = static_cast<double>(j) / n;
+    vertexNormals.reserve(across * down);
+    for (size_t j = 0; j < down; ++j) {
+        for (size_t i = 0; i < across; ++i) {
+            const double x = static_cast<double>(i) / columns, y = static_cast<double>(j) / rows;
             const double h = 0.05 * std::sin(7.3 * x) * std::cos(5.1 * y);
             const double hx = 0.05 * 7.3 * std::cos(7.3 * x) * std::cos(5.1 * y);
             const double hy = -0.05 * 5.1 * std::sin(7.3 * x) * std::sin(5.1 * y);
@@ -102,21 +104,67 @@ inline MeshData BuildGrid(int n) {
             vertexNormals.push_back(turn({-hx / length, -hy / length, 1 / length}));
         }
     }
-    const size_t quads = static_cast<size_t>(n) * static_cast<size_t>(n);
+    const size_t quads = static_cast<size_t>(columns) * static_cast<size_t>(rows);
     mesh.polygonSizes.assign(quads, 4);
     mesh.polygonVertices.reserve(quads * 4);
     mesh.nodeNormals.reserve(quads * 4);
     mesh.nodeUVs.reserve(quads * 4);
-    for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
-        for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-            for (size_t v : {j * side + i, j * side + i + 1, (j + 1) * side + i + 1, (j + 1) * side + i}) {
+    for (size_t j = 0; j < static_cast<size_t>(rows); ++j) {
+        for (size_t i = 0; i < static_cast<size_t>(columns); ++i) {
+            for (size_t v : {j * across + i, j * across + i + 1, (j + 1) * across + i + 1, (j + 1) * across + i}) {
                 mesh.polygonVertices.push_back(static_cast<int32_t>(v));
                 mesh.nodeNormals.push_back(vertexNormals[v]);
-                mesh.nodeUVs.push_back({static_cast<double>(v % side) / n, static_cast<double>(v / side) / n, 0});
+                mesh.nodeUVs.push_back({static_cast<double>(v % across) / columns, static_cast<double>(v / across) / rows, 0});
             }
         }
     }
     return mesh;
+}
+
+// The sheet of n x n quads (2 n^2 triangles).
+inline MeshData BuildGrid(int n) { return BuildGrid(n, n); }
+
+// Curly hairs rising from a patch, so that every coordinate has all its digits.
+inline XSI::host::HairData BuildHair(int hairs, int segments) {
+    XSI::host::HairData hair;
+    hair.strandSizes.assign(static_cast<size_t>(hairs), segments + 1);
+    hair.positions.reserve(static_cast<size_t>(hairs) * static_cast<size_t>(segments + 1));
+    for (int h = 0; h < hairs; ++h) {
+        const double x = std::fmod(h * 0.6180339887, 1.0), z = std::fmod(h * 0.7548776662, 1.0);
+        for (int v = 0; v <= segments; ++v) {
+            const double t = static_cast<double>(v) / segments;
+            hair.positions.push_back({static_cast<float>(x + 0.05 * std::sin(7 * t + h)), static_cast<float>(0.3 * t),
+                                      static_cast<float>(z + 0.05 * std::cos(5 * t + h))});
+        }
+    }
+    return hair;
+}
+
+// A cloud of particles on a curve, each with its own size.
+inline XSI::host::PointCloudData BuildCloud(int particles) {
+    XSI::host::PointCloudData cloud;
+    XSI::host::IceAttribute positions{"PointPosition", XSI::host::IceAttribute::Kind::Vector3, false, {}};
+    XSI::host::IceAttribute sizes{"Size", XSI::host::IceAttribute::Kind::Float, false, {}};
+    positions.values.reserve(static_cast<size_t>(particles) * 3);
+    sizes.values.reserve(static_cast<size_t>(particles));
+    for (int p = 0; p < particles; ++p) {
+        positions.values.insert(positions.values.end(), {static_cast<float>(std::sin(p * 0.001) * 3),
+                                                         static_cast<float>(std::fmod(p * 0.6180339887, 2.0)),
+                                                         static_cast<float>(std::cos(p * 0.0013) * 3)});
+        sizes.values.push_back(static_cast<float>(0.01 + 0.02 * std::fmod(p * 0.7548776662, 1.0)));
+    }
+    cloud.attributes = {std::move(positions), std::move(sizes)};
+    return cloud;
+}
+
+// One small mesh, for a scene that the driver accepts (it refuses a scene without a mesh).
+inline void AddQuad(XSI::host::SceneBuilder& scene) {
+    const XSI::host::ObjectId quad = scene.AddObject(scene.Root(), "quad", "polymsh");
+    MeshData mesh;
+    mesh.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.polygonSizes = {4};
+    mesh.polygonVertices = {0, 1, 2, 3};
+    scene.SetMesh(quad, mesh);
 }
 
 }  // namespace ostrake::bench

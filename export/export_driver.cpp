@@ -1,21 +1,25 @@
 #include "export/export_driver.h"
 
+#include <memory>
 #include <string>
 
 #include "export/camera.h"
 #include "export/file_output.h"
 #include "export/integrator.h"
+#include "export/message_order.h"
 #include "export/model_instances.h"
 #include "export/scene_inventory.h"
 #include "export/scene_file_frame.h"
 #include "export/scene_paths.h"
 #include "export/scene_text.h"
 #include "export/spill_file.h"
-#include "geometry/body_writer.h"
+#include "export/worker_pool.h"
 #include "geometry/hair_export.h"
 #include "geometry/mesh_export.h"
+#include "geometry/piece_stream.h"
 #include "geometry/point_cloud_export.h"
 #include "geometry/side_file_names.h"
+#include "geometry/side_file_reuse.h"
 #include "lights/light_export.h"
 #include "materials/material_export.h"
 #include "plugin/messages.h"
@@ -46,13 +50,15 @@ void EachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, Visit visit) {
     }
 }
 
-// The same for a writer that formats a large section into blocks that go to `sink` as they fill.
+// The same for a writer that queues a large section on a stream, one segment of messages for
+// the whole list (the stream's writing reports after the writers' own messages).
 template <typename Writer>
-void StreamEachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, const BodyWriter::Sink& sink,
-                    Writer writer) {
+void StreamEachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, std::unique_ptr<PieceStream>& stream,
+                    const PieceStream::Write& write, Writer writer) {
     if (items.GetCount() == 0) return;
-    BodyWriter out(sink);
-    EachItem(items, bar, [&](const XSI::X3DObject& item) { writer(item, out); });
+    const OwnMessageSegment segment;
+    stream = std::make_unique<PieceStream>(write);
+    EachItem(items, bar, [&](const XSI::X3DObject& item) { writer(item, *stream); });
 }
 
 }  // namespace
@@ -80,8 +86,13 @@ ExportOutcome ExportScene(double exportTime) {
     }
 
     // Every file of the export is renamed into place only when all were written; a failure or
-    // a cancel leaves the files and the path of the last export as they were.
+    // a cancel leaves the files and the path of the last export as they were. The host is read
+    // here, on the calling thread; the large files are formatted and written by the workers,
+    // and the messages come out in the order of a serial export. (The workers are done before
+    // the messages are logged, and both before the files' transaction ends.)
     FileTransaction files;
+    MessageOrder messages;
+    ExportWorkers workers;
     const std::string previousScenePath = state.sceneFilePath;
     state.sceneFilePath = settings.fileExport.Str();
     LogDebug("[DEBUG]: ftime is: " + text::Number(exportTime));
@@ -113,7 +124,8 @@ ExportOutcome ExportScene(double exportTime) {
     const std::string lightSection = ExportLights();
     const std::string materialSection = ExportMaterials();
     SpillFile hairSection(state.sceneFilePath);
-    StreamEachItem(inventory.hairObjects, bar, [&](std::string_view bytes) { hairSection.Write(bytes); },
+    std::unique_ptr<PieceStream> hairStream;
+    StreamEachItem(inventory.hairObjects, bar, hairStream, [&](std::string_view bytes) { hairSection.Write(bytes); },
                    ExportHairShapes);
     std::string meshSection;
     EachItem(inventory.polygonMeshes, bar, [&](const XSI::X3DObject& mesh) { meshSection += ExportMeshShape(mesh); });
@@ -121,12 +133,16 @@ ExportOutcome ExportScene(double exportTime) {
 
     // A cancel or a failure: nothing of this export is kept, and the last export's path stays.
     const auto giveUp = [&](ExportOutcome outcome) {
+        EndFrameSideFiles(false);
         bar.PutVisible(false);
         Log(outcome == ExportOutcome::Cancelled ? kCancelled : kFailed, XSI::siWarningMsg);
         state.sceneFilePath = previousScenePath;
         return outcome;
     };
-    if (bar.IsCancelPressed()) return giveUp(ExportOutcome::Cancelled);
+    if (bar.IsCancelPressed()) {
+        workers.Pool().WaitIdle();
+        return giveUp(ExportOutcome::Cancelled);
+    }
 
     AtomicFile file(state.sceneFilePath);
     file.Open();
@@ -134,18 +150,33 @@ ExportOutcome ExportScene(double exportTime) {
              &header, &cameraSection, &integratorSection, &lightSection, &materialSection, &meshSection}) {
         file.Write(*section);
     }
-    StreamEachItem(inventory.pointClouds, bar, [&](std::string_view bytes) { file.Write(bytes); },
+    std::unique_ptr<PieceStream> cloudStream;
+    StreamEachItem(inventory.pointClouds, bar, cloudStream, [&](std::string_view bytes) { file.Write(bytes); },
                    ExportPointCloudShapes);
+    if (cloudStream) cloudStream->Finish();
+    if (hairStream) hairStream->Finish();
     hairSection.CopyTo(file);
     file.Write(instanceSection);
     file.Write(kSceneClosingTag);
     file.Commit();
+    // Every side file is complete (or failed) before the export's files are put in place.
+    workers.Pool().WaitIdle();
+    messages.LogCompleted();
     if (bar.IsCancelPressed()) return giveUp(ExportOutcome::Cancelled);
     if (!files.Commit()) return giveUp(ExportOutcome::Failed);
+    EndFrameSideFiles(true);
     bar.PutVisible(false);
     state.sceneWritten = true;
     state.queueText += queueLine;
     return ExportOutcome::Written;
 }
+
+struct FrameSeries::Scope {
+    SideFileReuse reuse;
+};
+
+FrameSeries::FrameSeries() : scope_(new Scope) {}
+
+FrameSeries::~FrameSeries() { delete scope_; }
 
 }  // namespace ostrake

@@ -11,4 +11,19 @@ namespace ostrake {
 enum class ExportOutcome { Written, Refused, Failed, Cancelled };
 ExportOutcome ExportScene(double exportTime);
 
+// The frames of one animation export, for the length of a scope: a frame's side file that would
+// hold the same bytes as the one an earlier committed frame wrote for that object is not written
+// again; the frame's shape names the earlier file.
+class FrameSeries {
+public:
+    FrameSeries();
+    ~FrameSeries();
+    FrameSeries(const FrameSeries&) = delete;
+    FrameSeries& operator=(const FrameSeries&) = delete;
+
+private:
+    struct Scope;
+    Scope* scope_;
+};
+
 }  // namespace ostrake

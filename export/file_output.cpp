@@ -39,10 +39,12 @@ mode_t ModeFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// The open transaction's files: complete ones waiting under their temporary names.
+// The open transaction's files, in the order they were made: complete ones wait under their
+// temporary names; a file given up leaves its place empty.
 struct Transaction {
     struct Waiting {
         std::string temporaryPath, path;
+        bool complete = false;
     };
     std::mutex lock;
     bool open = false;
@@ -50,7 +52,9 @@ struct Transaction {
     std::vector<Waiting> waiting;
 
     void RemoveWaiting() {
-        for (const Waiting& file : waiting) ::unlink(file.temporaryPath.c_str());
+        for (const Waiting& file : waiting) {
+            if (file.complete) ::unlink(file.temporaryPath.c_str());
+        }
         waiting.clear();
     }
 };
@@ -62,6 +66,15 @@ Transaction& OpenTransaction() {
 
 // Bytes that may still be written before the injected full disk; negative: no fault.
 std::atomic<int64_t> writesBeforeFault{-1};
+
+// The target whose writes fail (injected), or empty.
+std::mutex faultyTargetLock;
+std::string faultyTarget;
+
+bool IsFaultyTarget(const std::string& path) {
+    std::lock_guard<std::mutex> guard(faultyTargetLock);
+    return !faultyTarget.empty() && faultyTarget == path;
+}
 
 // write(), or the injected full disk.
 ssize_t WriteSome(int descriptor, const char* data, size_t size) {
@@ -88,6 +101,11 @@ std::string TargetRefusal(const std::string& path) {
 
 void FailWritesAfter(int64_t bytes) { writesBeforeFault = bytes; }
 
+void FailWritesTo(const std::string& path) {
+    std::lock_guard<std::mutex> guard(faultyTargetLock);
+    faultyTarget = path;
+}
+
 FileTransaction::FileTransaction() {
     Transaction& transaction = OpenTransaction();
     std::lock_guard<std::mutex> guard(transaction.lock);
@@ -110,6 +128,7 @@ bool FileTransaction::Commit() {
     std::lock_guard<std::mutex> guard(transaction.lock);
     if (!transaction.failed) {
         for (const Transaction::Waiting& file : transaction.waiting) {
+            if (!file.complete) continue;
             const std::string refusal = TargetRefusal(file.path);
             if (refusal.empty()) continue;
             Log("Cannot write file: " + file.path + ": " + refusal, XSI::siErrorMsg);
@@ -119,19 +138,30 @@ bool FileTransaction::Commit() {
     }
     bool committed = !transaction.failed;
     for (size_t i = 0; committed && i < transaction.waiting.size(); ++i) {
-        const Transaction::Waiting& file = transaction.waiting[i];
-        if (std::rename(file.temporaryPath.c_str(), file.path.c_str()) == 0) continue;
+        Transaction::Waiting& file = transaction.waiting[i];
+        if (!file.complete) continue;
+        if (std::rename(file.temporaryPath.c_str(), file.path.c_str()) == 0) {
+            file.complete = false;
+            continue;
+        }
         Log("Cannot write file: " + file.path + ": " + std::strerror(errno), XSI::siErrorMsg);
-        transaction.waiting.erase(transaction.waiting.begin(), transaction.waiting.begin() + static_cast<std::ptrdiff_t>(i));
         committed = false;
     }
-    if (committed) transaction.waiting.clear();
     transaction.RemoveWaiting();
     transaction.open = false;
     return committed;
 }
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+    // The file's place among the transaction's files is the order in which the files were made,
+    // whichever thread completes them.
+    Transaction& transaction = OpenTransaction();
+    std::lock_guard<std::mutex> guard(transaction.lock);
+    if (transaction.open) {
+        slot_ = static_cast<int64_t>(transaction.waiting.size());
+        transaction.waiting.push_back({});
+    }
+}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
@@ -142,6 +172,7 @@ bool AtomicFile::Open() {
     }
     std::string pattern = FolderOf(path_) + "/." + NameOf(path_) + ".tmp-XXXXXX";
     descriptor_ = mkstemp(pattern.data());
+    if (descriptor_ >= 0 && IsFaultyTarget(path_)) faultyWrites_ = true;
     if (descriptor_ < 0) {
         Fail(std::strerror(errno));
         return false;
@@ -201,7 +232,7 @@ bool AtomicFile::WriteAll(std::string_view bytes) {
     const char* data = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t written = WriteSome(descriptor_, data, left);
+        ssize_t written = faultyWrites_ ? (errno = ENOSPC, -1) : WriteSome(descriptor_, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             Fail(std::strerror(errno));
@@ -226,7 +257,11 @@ bool AtomicFile::Commit() {
     {
         std::lock_guard<std::mutex> guard(transaction.lock);
         if (transaction.open) {
-            transaction.waiting.push_back({std::move(temporaryPath_), path_});
+            if (slot_ < 0 || static_cast<size_t>(slot_) >= transaction.waiting.size()) {
+                slot_ = static_cast<int64_t>(transaction.waiting.size());
+                transaction.waiting.push_back({});
+            }
+            transaction.waiting[static_cast<size_t>(slot_)] = {std::move(temporaryPath_), path_, true};
             temporaryPath_.clear();
             return true;
         }

@@ -14,7 +14,7 @@ constexpr size_t kTemporaryNameExtra = 12;
 // target only when complete, so an earlier file survives a failed write. Bytes are written
 // in large blocks. A failure is logged once, "Cannot write file: <path>: <reason>", at
 // severity 2; later calls then do nothing. While a FileTransaction is open, the rename waits
-// for the transaction.
+// for the transaction. One thread at a time may use a file (any thread, in turn).
 class AtomicFile {
 public:
     explicit AtomicFile(std::string path);
@@ -44,6 +44,8 @@ private:
     std::string buffer_;
     int descriptor_ = -1;
     bool failed_ = false;
+    bool faultyWrites_ = false;
+    int64_t slot_ = -1;  // its place among the open transaction's files
 };
 
 // The whole file at once; true on success.
@@ -51,8 +53,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content);
 
 // The files of one export, all or nothing. While a transaction is open, every AtomicFile that
 // completes waits under its temporary name; Commit renames them all over their targets, in the
-// order they were completed, once every file of the export was written and every target can
-// take its file. A failure of any file, a target that cannot take one (a folder), or a
+// order the files were made (not the order in which workers completed them), once every file
+// of the export was written and every target can take its file. A failure of any file, a target that cannot take one (a folder), or a
 // transaction that ends without Commit (a cancel) removes every temporary file, so each file
 // of an earlier export stays as it was. One transaction at a time; files may complete on any
 // thread.
@@ -72,5 +74,8 @@ public:
 // A full disk, for tests: after `bytes` more bytes have been written, every write of every file
 // fails with "No space left on device". A negative count ends it.
 void FailWritesAfter(int64_t bytes);
+// A write fault for one target, for tests: every write of a file made for `path` fails with
+// "No space left on device", whichever thread writes it. An empty path ends it.
+void FailWritesTo(const std::string& path);
 
 }  // namespace ostrake

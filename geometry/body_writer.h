@@ -10,9 +10,26 @@
 
 namespace ostrake {
 
-// The text of a side file's body, formatted straight into large blocks that go to a sink as
-// they fill, so that a body of any size needs one block of memory (and the small caches of
-// number texts) and no per-number allocation.
+// A block of text that grows as it is written, kept for reuse.
+class TextBlock {
+public:
+    char* Data() { return data_.get(); }
+    size_t Size() const { return size_; }
+    std::string_view Text() const { return std::string_view(data_.get(), size_); }
+    // Room for at least `bytes` more bytes after the text.
+    void Reserve(size_t bytes);
+    void SetSize(size_t size) { size_ = size; }
+    void Clear() { size_ = 0; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0, capacity_ = 0;
+};
+
+// The text of a side file's body (or of a large section), formatted straight into a block with
+// no per-number allocation. A writer with a sink hands the block over each time it fills, so a
+// body of any size needs one block; a writer into a caller's block grows it. The caches of
+// recent number texts belong to the thread, so that a worker keeps them from piece to piece.
 class BodyWriter {
 public:
     using Sink = std::function<void(std::string_view)>;
@@ -20,6 +37,7 @@ public:
     static constexpr size_t kMaxLine = 512;
 
     explicit BodyWriter(Sink sink);
+    explicit BodyWriter(TextBlock& block);
     // Hands over what is left.
     ~BodyWriter();
     BodyWriter(const BodyWriter&) = delete;
@@ -27,7 +45,7 @@ public:
 
     // Room for one line of at most kMaxLine bytes; EndLine takes the end of what was written.
     char* Line() {
-        if (static_cast<size_t>(limit_ - cursor_) < kMaxLine) Flush();
+        if (static_cast<size_t>(limit_ - cursor_) < kMaxLine) MakeRoom();
         return cursor_;
     }
     void EndLine(char* end) { cursor_ = end; }
@@ -48,12 +66,16 @@ public:
     }
 
 private:
-    NumberTextCache<double> doubles_;
-    NumberTextCache<float> floats_;
+    void MakeRoom();
+    void Bind();
+
+    NumberTextCache<double>& doubles_;
+    NumberTextCache<float>& floats_;
     Sink sink_;
-    std::unique_ptr<char[]> block_;
-    char* cursor_;
-    char* limit_;
+    std::unique_ptr<TextBlock> own_;
+    TextBlock& block_;
+    char* cursor_ = nullptr;
+    char* limit_ = nullptr;
 };
 
 // What writes a body into a writer.

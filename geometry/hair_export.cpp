@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "export/export_time.h"
 #include "export/scene_text.h"
@@ -28,13 +30,24 @@ std::string SphereTail(const XSI::MATH::CTransformation& global, const std::stri
     return tail;
 }
 
+// The spheres are formatted in pieces of this many vertices.
+constexpr int kVerticesPerPiece = 8192;
+// The text of one sphere, about, for the budget of bytes in flight.
+constexpr size_t kSphereBytes = 448;
+
 // One sphere per vertex: three floats each, widened to double for their text.
-void WriteSpheres(const XSI::CFloatArray& positions, std::string_view tail, BodyWriter& out) {
-    const float* xyz = positions.GetArray();
+void QueueSpheres(const XSI::CFloatArray& positions, const std::shared_ptr<const std::string>& tail, PieceStream& out) {
     const int vertices = positions.GetCount() / 3;
-    for (int v = 0; v < vertices; ++v, xyz += 3) {
-        out.EndLine(PutSphereStart(out.Line(), xyz[0], xyz[1], xyz[2]));
-        out.Append(tail);
+    for (int first = 0; first < vertices; first += kVerticesPerPiece) {
+        const int count = std::min(kVerticesPerPiece, vertices - first);
+        auto piece = std::make_shared<std::vector<float>>(positions.GetArray() + first * 3,
+                                                          positions.GetArray() + (first + count) * 3);
+        out.Queue(piece->size() * sizeof(float), static_cast<size_t>(count) * kSphereBytes, [piece, tail](BodyWriter& w) {
+            for (size_t v = 0; v < piece->size(); v += 3) {
+                w.EndLine(PutSphereStart(w.Line(), (*piece)[v], (*piece)[v + 1], (*piece)[v + 2]));
+                w.Append(*tail);
+            }
+        });
     }
 }
 
@@ -44,7 +57,7 @@ int64_t RequestedHairCount(int64_t totalHairs, int64_t renderPercentage) {
     return totalHairs * renderPercentage / 100;
 }
 
-void ExportHairShapes(const XSI::X3DObject& hair, BodyWriter& out) {
+void ExportHairShapes(const XSI::X3DObject& hair, PieceStream& out) {
     const std::string materialName = hair.GetMaterial().GetName().Str();
     const XSI::HairPrimitive primitive(hair.GetActivePrimitive());
 
@@ -65,12 +78,12 @@ void ExportHairShapes(const XSI::X3DObject& hair, BodyWriter& out) {
     Log("nReqHairCount: " + text::Number(accessor.GetRequestedHairCount()));
     Log("nUVs: " + text::Number(accessor.GetUVCount()));
 
-    const std::string tail = instanced ? std::string() : SphereTail(GlobalTransformation(hair), materialName);
+    const auto tail = std::make_shared<const std::string>(instanced ? std::string() : SphereTail(GlobalTransformation(hair), materialName));
     XSI::CFloatArray positions;
     for (int64_t chunk = 0; accessor.Next(); ++chunk) {
         Log("Chunk: " + text::Number(chunk));
         accessor.GetVertexPositions(positions);
-        if (!instanced) WriteSpheres(positions, tail, out);
+        if (!instanced) QueueSpheres(positions, tail, out);
     }
 }
 

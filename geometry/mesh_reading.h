@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+
 #include "geometry/mesh_records.h"
 #include "xsi_geometry.h"
 #include "xsi_math.h"
@@ -19,24 +21,34 @@ private:
     double rows_[3][3];
 };
 
-// The triangle form, read corner by corner, positions and normals in world space. Normals and
-// UVs are read only when asked for.
-CornerMesh ReadCornerMesh(const XSI::CTriangleRefArray& triangles, const XSI::MATH::CTransformation& global,
-                          bool normals, bool uvs);
-// The indexed form, from the accessor's arrays; UVs from its first UV set.
-IndexedMesh ReadIndexedMesh(const XSI::CGeometryAccessor& accessor, const XSI::MATH::CTransformation& global,
-                            bool normals, bool uvs);
-
 // Generated texture coordinates, for a mesh that has none where the renderer needs them: each
 // world position's two coordinates across the two longest sides of the mesh's bounding box
-// (the longer gives u; x before y before z where sides are equal), scaled to 0..1. The triangle
-// form gets one UV per corner, the indexed form one per node, from the node's vertex.
-void GenerateUVs(CornerMesh& mesh);
-void GenerateUVs(IndexedMesh& mesh);
+// (the longer gives u; x before y before z where sides are equal), scaled to 0..1. The box is
+// taken from every position the mesh writes (Include), then the mapping is fixed (Fix).
+class GeneratedMapping {
+public:
+    GeneratedMapping();
+    void Include(std::span<const double> positions);
+    void Fix();
+    void Map(const double* position, double& u, double& v) const;
 
-// Whether every number that the body writes is finite: positions, and normals and UVs when
-// they are written (the indexed form writes u and v of its nodes' u, v, w).
-bool WritesOnlyFiniteNumbers(const CornerMesh& mesh, bool normals, bool uvs);
-bool WritesOnlyFiniteNumbers(const IndexedMesh& mesh, bool normals, bool uvs);
+private:
+    double Scaled(const double* position, int axis) const {
+        return extent_[axis] > 0.0 ? (position[axis] - low_[axis]) / extent_[axis] : 0.0;
+    }
+    double low_[3], high_[3], extent_[3];
+    int u_ = 0, v_ = 1;
+};
+
+// The corners of the triangles [first, first + count) of the host's triangulation, in world
+// space: positions, normals and UVs, each only when asked for (the others stay empty).
+struct CornerRequest {
+    bool positions = false, normals = false, uvs = false;
+};
+void ReadCorners(const XSI::CTriangleRefArray& triangles, int first, int count, const XSI::MATH::CTransformation& global,
+                 const NormalTransform& normalTransform, CornerRequest request, CornerMesh& piece);
+
+// Positions carried into world space, three values each.
+void ToWorld(const double* local, size_t count, const XSI::MATH::CTransformation& global, double* world);
 
 }  // namespace ostrake

@@ -1,20 +1,39 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "geometry/body_writer.h"
-#include "geometry/mesh_records.h"
 
 namespace ostrake {
 
-// The OBJ text after the file's two header lines: "v" lines, "vn" lines with `normals`, "vt"
-// lines with `uvs`, "usemtl basic" and "s off", then one face line per triangle whose corners
-// name their vertex, texture coordinate and normal as the switches ask.
-void BuildObjBody(const CornerMesh& mesh, bool normals, bool uvs, BodyWriter& out);
-// Indexed form: "vn" and "vt" lines per node, faces index vertices and nodes.
-void BuildObjBody(const IndexedMesh& mesh, bool normals, bool uvs, BodyWriter& out);
+// The OBJ syntax, a line kind at a time, for the pieces of a body. The body after the file's
+// two header lines: "v" lines, "vn" lines with normals, "vt" lines with UVs, the material lines
+// ("usemtl basic", "s off"), then one face line per triangle.
 
-// Writes the OBJ file, whose "mtllib" line names its MTL companion by its bare file name, then the MTL
-// file beside it (the OBJ path with ".mtl" for its extension).
-void WriteObjFiles(const std::string& objPath, const BodySource& body);
+// `count` lines "<keyword> a b ..." of `width` values each, the values `stride` apart.
+template <typename Number>
+void WriteObjLines(BodyWriter& out, std::string_view keyword, const Number* values, size_t count, size_t stride,
+                   int width) {
+    for (size_t i = 0; i < count; ++i, values += stride) {
+        out.EndLine(Put(out.Numbers(Put(out.Line(), keyword), values, width), '\n'));
+    }
+}
+
+void WriteObjMaterialLines(BodyWriter& out);
+
+// Face lines of `triangleCount` triangles whose corners name, 1-based, their vertex and (with
+// normals or UVs) their texture coordinate and normal, which share an index. Triangle form
+// (`vertices` null): the corners from 3 x `firstTriangle` on, each its own vertex, texture
+// coordinate and normal. Indexed form: three vertex and three node indices per triangle.
+void WriteObjFaces(BodyWriter& out, const int32_t* vertices, const int32_t* nodes, int64_t firstTriangle,
+                   size_t triangleCount, bool normals, bool uvs);
+
+// The OBJ file's two header lines, the "mtllib" line naming its MTL companion by its bare file
+// name.
+std::string ObjHeader(const std::string& objPath);
+// The MTL companion of an OBJ file: the OBJ path with ".mtl" for its extension, and its text.
+std::string MtlPathOf(const std::string& objPath);
+extern const std::string_view kMtlText;
 
 }  // namespace ostrake

@@ -1,5 +1,9 @@
 #include "geometry/point_cloud_export.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "export/number_text.h"
 #include "export/transforms.h"
 #include "geometry/sphere_text.h"
@@ -11,6 +15,9 @@ namespace ostrake {
 namespace {
 
 constexpr std::string_view kDefaultRadius = "0.2";
+// The spheres are formatted in pieces of this many particles; one takes about this much text.
+constexpr int kParticlesPerPiece = 8192;
+constexpr size_t kSphereBytes = 256;
 
 // What every sphere shares after its radius: the black-body area emitter and the end of the
 // shape. The emitter's power is its "radiance" (the renderer ignores an "intensity" there).
@@ -39,7 +46,7 @@ CloudAttributes ReadAttributes(const XSI::X3DObject& cloud) {
 
 }  // namespace
 
-void ExportPointCloudShapes(const XSI::X3DObject& cloud, BodyWriter& out) {
+void ExportPointCloudShapes(const XSI::X3DObject& cloud, PieceStream& out) {
     const CloudAttributes attributes = ReadAttributes(cloud);
     const XSI::MATH::CTransformation global = GlobalTransformation(cloud);
 
@@ -52,19 +59,37 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, BodyWriter& out) {
         Log(message);
     }
 
+    // Read here (the host's arrays), formatted by the workers in pieces.
     const int count = attributes.positions.GetCount();
-    for (int i = 0; i < count; ++i) {
-        const XSI::MATH::CVector3f local = attributes.positions[i];
-        XSI::MATH::CVector3 world(local.GetX(), local.GetY(), local.GetZ());
-        world.MulByTransformationInPlace(global);
-
-        char* at = PutSphereStart(out.Line(), world.GetX(), world.GetY(), world.GetZ());
-        at = Put(at, "\t<float name=\"radius\" value=\"");
-        // Each particle its own size; a cloud without sizes (or a particle past them) gets 0.2.
-        at = i < sizeCount ? out.Number(at, attributes.sizes[i]) : Put(at, kDefaultRadius);
-        at = Put(at, "\"/>\n");
-        out.EndLine(at);
-        out.Append(kSphereTail);
+    for (int first = 0; first < count; first += kParticlesPerPiece) {
+        const int end = std::min(count, first + kParticlesPerPiece);
+        struct Particles {
+            std::vector<double> centres;
+            std::vector<float> sizes;  // one per particle that has one
+        };
+        auto piece = std::make_shared<Particles>();
+        piece->centres.reserve(static_cast<size_t>(end - first) * 3);
+        for (int i = first; i < end; ++i) {
+            const XSI::MATH::CVector3f local = attributes.positions[i];
+            XSI::MATH::CVector3 world(local.GetX(), local.GetY(), local.GetZ());
+            world.MulByTransformationInPlace(global);
+            piece->centres.insert(piece->centres.end(), {world.GetX(), world.GetY(), world.GetZ()});
+            if (i < sizeCount) piece->sizes.push_back(attributes.sizes[i]);
+        }
+        out.Queue(piece->centres.size() * sizeof(double) + piece->sizes.size() * sizeof(float),
+                  static_cast<size_t>(end - first) * kSphereBytes, [piece](BodyWriter& w) {
+                      for (size_t p = 0; p * 3 < piece->centres.size(); ++p) {
+                          const double* centre = &piece->centres[p * 3];
+                          char* at = PutSphereStart(w.Line(), centre[0], centre[1], centre[2]);
+                          at = Put(at, "\t<float name=\"radius\" value=\"");
+                          // Each particle its own size; a cloud without sizes (or a particle past
+                          // them) gets 0.2.
+                          at = p < piece->sizes.size() ? w.Number(at, piece->sizes[p]) : Put(at, kDefaultRadius);
+                          at = Put(at, "\"/>\n");
+                          w.EndLine(at);
+                          w.Append(kSphereTail);
+                      }
+                  });
     }
 }
 

@@ -13,6 +13,7 @@ namespace {
 struct SideFileNames {
     std::map<std::pair<uint32_t, uint32_t>, std::string> byObject;
     std::set<std::string> taken;
+    std::map<std::pair<uint32_t, uint32_t>, std::string> named;
 };
 
 SideFileNames& Names() {
@@ -81,6 +82,13 @@ size_t SideFileNamePartRoom(std::string_view sceneStem) {
 }
 
 bool HasSideFileNamePart(const XSI::X3DObject& mesh) { return Names().byObject.contains(KeyOf(mesh)); }
+
+void SetSideFileNamed(const XSI::X3DObject& mesh, const std::string& fileName) { Names().named[KeyOf(mesh)] = fileName; }
+
+std::string SideFileNamed(const XSI::X3DObject& mesh) {
+    const auto found = Names().named.find(KeyOf(mesh));
+    return found == Names().named.end() ? std::string() : found->second;
+}
 
 void ResetSideFileNames() { Names() = SideFileNames(); }
 

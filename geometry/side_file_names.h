@@ -29,6 +29,11 @@ size_t SideFileNamePartRoom(std::string_view sceneStem);
 // names every mesh that it exports).
 bool HasSideFileNamePart(const XSI::X3DObject& mesh);
 
+// The file name (as the scene names it) of the side file written or named for the object in the
+// export under way, or empty.
+void SetSideFileNamed(const XSI::X3DObject& mesh, const std::string& fileName);
+std::string SideFileNamed(const XSI::X3DObject& mesh);
+
 // Forgets the names given out; every export starts with this.
 void ResetSideFileNames();
 

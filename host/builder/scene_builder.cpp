@@ -247,7 +247,10 @@ ObjectId SceneBuilder::RedefineDefaultMaterial() {
     return defaultMaterial_;
 }
 
-void SceneBuilder::AssignMaterial(ObjectId object, ObjectId material) { document_->At(object).material = material; }
+void SceneBuilder::AssignMaterial(ObjectId object, ObjectId material) {
+    document_->At(object).material = material;
+    ++document_->materialChanges;
+}
 
 ObjectId SceneBuilder::AddShader(ObjectId owner, const std::string& name, const std::string& progId, bool isTexture) {
     Document& d = *document_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "xsi_value.h"
 
 namespace XSI::host {
+
+struct TriangulatedMesh;
 
 using ObjectId = uint32_t;
 constexpr ObjectId kNoObject = 0xFFFFFFFFu;
@@ -90,6 +93,10 @@ struct Node {
 
     // primitives
     std::shared_ptr<const MeshData> mesh;
+    // The host's triangulation of `mesh` with its node normals, made on first use and kept with
+    // the mesh as the host keeps it (for the discontinuity angle it was made with).
+    mutable std::shared_ptr<const TriangulatedMesh> triangulation;
+    mutable double triangulationAngle = 0.0;
     std::shared_ptr<const HairData> hair;
     std::shared_ptr<const PointCloudData> pointCloud;
     std::vector<ObjectId> iceAttributes;  // one node per attribute of pointCloud, in its order
@@ -123,6 +130,17 @@ struct Document {
     ObjectId activePass = kNoObject;
     ObjectId playControl = kNoObject;
     std::string sourcePath;  // the scene file it was loaded from, if any
+    // Bumped at every change of an object's material, so that an index of the users of the
+    // materials knows when to be made again.
+    uint64_t materialChanges = 0;
+    // The objects that use each material, in node order, as of `materialChanges` and the node
+    // count it was made at.
+    struct MaterialUsers {
+        uint64_t changes = 0;
+        size_t nodes = 0;
+        std::unordered_map<ObjectId, std::vector<ObjectId>> byMaterial;
+    };
+    mutable MaterialUsers materialUsers;
 
     Node& At(ObjectId id) { return nodes.at(id); }
     const Node& At(ObjectId id) const { return nodes.at(id); }

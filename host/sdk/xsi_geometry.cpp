@@ -18,6 +18,20 @@ std::shared_ptr<const MeshData> MeshOf(const CRef& primitive) {
     return node ? node->mesh : nullptr;
 }
 
+// The primitive's mesh triangulated at a discontinuity angle; the host keeps the last one it
+// made with the mesh, so that every reader of an unchanged mesh shares it.
+std::shared_ptr<const TriangulatedMesh> TriangulationOf(const CRef& primitive, double discontinuityAngle) {
+    const Node* node = Resolve(primitive);
+    if (!node) return Triangulate(nullptr, discontinuityAngle);
+    const bool current = node->triangulation && node->triangulation->mesh == node->mesh &&
+                         node->triangulationAngle == discontinuityAngle;
+    if (!current) {
+        node->triangulation = Triangulate(node->mesh, discontinuityAngle);
+        node->triangulationAngle = discontinuityAngle;
+    }
+    return node->triangulation;
+}
+
 MATH::CVector3 Vector(const Vec3& v) { return MATH::CVector3(v[0], v[1], v[2]); }
 
 }  // namespace
@@ -54,7 +68,7 @@ Geometry::Geometry(const CRef& ref) : SIObject(ref, IsOfClass(ref, {NodeClass::P
 
 CTriangleRefArray Geometry::GetTriangles() const {
     if (!IsValid()) return {};
-    return CTriangleRefArray(Triangulate(MeshOf(ref_), kDefaultDiscontinuityAngle));
+    return CTriangleRefArray(TriangulationOf(ref_, kDefaultDiscontinuityAngle));
 }
 
 CRefArray Geometry::GetICEAttributes() const {
@@ -72,9 +86,11 @@ CGeometryAccessor PolygonMesh::GetGeometryAccessor(siConstructionMode /*mode*/, 
                                                    int32_t level, bool /*useLoop*/, bool useDiscontinuity,
                                                    double discontinuityAngle) const {
     if (!IsValid()) return {};
+    const double angle = useDiscontinuity ? discontinuityAngle : 180.0;
     std::shared_ptr<const MeshData> mesh = MeshOf(ref_);
-    if (mesh && level > 0 && IsWellFormed(*mesh)) mesh = std::make_shared<const MeshData>(SubdivideCatmullClark(*mesh, level));
-    return CGeometryAccessor(ref_, Triangulate(std::move(mesh), useDiscontinuity ? discontinuityAngle : 180.0));
+    if (!mesh || level <= 0 || !IsWellFormed(*mesh)) return CGeometryAccessor(ref_, TriangulationOf(ref_, angle));
+    mesh = std::make_shared<const MeshData>(SubdivideCatmullClark(*mesh, level));
+    return CGeometryAccessor(ref_, Triangulate(std::move(mesh), angle));
 }
 
 Primitive::Primitive(const CRef& ref) : ProjectItem(ref, IsOfClass(ref, {NodeClass::Primitive})) {}

@@ -15,9 +15,22 @@ CRefArray Material::GetUsedBy() const {
     CRefArray users;
     const Document* document = DocumentOf(ref_);
     if (!document || !IsValid()) return users;
-    for (ObjectId id = 0; id < document->nodes.size(); ++id) {
-        const Node& node = document->At(id);
-        if (node.alive && IsObjectClass(node.cls) && node.material == ref_.ObjectId()) users.Add(document->Ref(id));
+    // One walk over the document finds the users of every material, so that asking each
+    // material of a large scene costs no walk of its own.
+    Document::MaterialUsers& index = document->materialUsers;
+    if (index.nodes != document->nodes.size() || index.changes != document->materialChanges || index.nodes == 0) {
+        index.byMaterial.clear();
+        for (ObjectId id = 0; id < document->nodes.size(); ++id) {
+            const Node& node = document->At(id);
+            if (IsObjectClass(node.cls) && node.material != kNoObject) index.byMaterial[node.material].push_back(id);
+        }
+        index.nodes = document->nodes.size();
+        index.changes = document->materialChanges;
+    }
+    const auto found = index.byMaterial.find(ref_.ObjectId());
+    if (found == index.byMaterial.end()) return users;
+    for (ObjectId id : found->second) {
+        if (document->At(id).alive) users.Add(document->Ref(id));
     }
     return users;
 }

@@ -119,7 +119,10 @@ TEST_F(app_cli_export, AnimationWritesFrameFilesAndTheQueue) {
         arguments.insert(arguments.end(), animation.more.begin(), animation.more.end());
         const OstrakeRun run = RunOstrake(arguments, {folder.Path()});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
-        std::set<std::string> expected = WithQuadSideFiles(animation.frames);
+        // The quad does not move: its side files are written with the first frame only, and the
+        // later frames name them.
+        std::set<std::string> expected = WithQuadSideFiles({animation.frames.front()});
+        expected.insert(animation.frames.begin(), animation.frames.end());
         expected.insert("out.lxq");
         EXPECT_EQ(FolderEntries(folder.Path()), expected);
         std::string queue;

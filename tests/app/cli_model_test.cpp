@@ -298,11 +298,9 @@ TEST_F(app_cli_model, AnimationExportOfTheStudioMoves) {
     // The box turns and the gem bobs; the ground stays where it is.
     EXPECT_NE(ReadFile(temp_.Path() / "shot_0_box.obj"), ReadFile(temp_.Path() / "shot_12_box.obj"));
     EXPECT_NE(ReadFile(temp_.Path() / "shot_0_gem.obj"), ReadFile(temp_.Path() / "shot_12_gem.obj"));
-    const auto vertices = [&](const std::string& file) {
-        const std::string text = ReadFile(temp_.Path() / file);
-        return text.substr(text.find("\nv "));
-    };
-    EXPECT_EQ(vertices("shot_0_ground.obj"), vertices("shot_12_ground.obj"));
+    // The ground's side file is written once; the later frames name it.
+    EXPECT_FALSE(fs::exists(temp_.Path() / "shot_12_ground.obj"));
+    EXPECT_TRUE(Has(ReadFile(temp_.Path() / "shot_12.xml"), "value=\"shot_0_ground.obj\""));
 }
 
 TEST_F(app_cli_model, SettingsTakeAModel) {

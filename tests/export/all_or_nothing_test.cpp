@@ -90,7 +90,8 @@ TEST_F(AllOrNothingTest, AnAnimationKeepsTheFramesBeforeAFailure) {
     fs::create_directory(temp_.Path() / "scene_3.xml");  // frame 3's file cannot be written
     Press("export_ani");
     EXPECT_TRUE(fs::exists(temp_ / "scene_2.xml"));
-    EXPECT_TRUE(fs::exists(temp_ / "scene_2_quad.obj"));
+    EXPECT_TRUE(fs::exists(temp_ / "scene_1_quad.obj"));  // the quad stands still: frame 2 names frame 1's file
+    EXPECT_NE(ReadFile(temp_ / "scene_2.xml").find("value=\"scene_1_quad.obj\""), std::string::npos);
     EXPECT_FALSE(fs::exists(temp_ / "scene_3_quad.obj"));
     EXPECT_FALSE(fs::exists(temp_ / "scene_4.xml"));
     EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), "scene_1.xml\nscene_2.xml\n");

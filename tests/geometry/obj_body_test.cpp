@@ -26,7 +26,6 @@ TEST_F(ObjBodyTest, FaceFormsFollowNormalsAndUVsInBothForms) {
     };
     for (const ObjFormCase& c : cases) {
         const std::string label = std::string("normals ") + (c.normals ? "on" : "off") + ", UVs " + (c.uvs ? "on" : "off");
-        XSI::host::ClearLog();
         const std::string corners =
             BodyText([&](BodyWriter& out) { BuildObjBody(TwoCornerTriangles(), c.normals, c.uvs, out); });
         const std::string indexed =
@@ -44,7 +43,6 @@ TEST_F(ObjBodyTest, FaceFormsFollowNormalsAndUVsInBothForms) {
             EXPECT_EQ(lines[usemtl], "usemtl basic") << label;
             EXPECT_EQ(lines[usemtl + 1], "s off") << label;
         }
-        EXPECT_EQ(CountLogged("Sin normales y con UV ON", 8), c.uvs && !c.normals ? 1 : 0) << label;
     }
 }
 

@@ -38,8 +38,8 @@ TEST(PlyBodyTest, RowsFollowTheSwitchesInBothForms) {
         EXPECT_EQ(corners[7], "3 3 4 5") << label;
 
         const IndexedMesh mesh = TwoIndexedTriangles();
-        const PlyVertexSplit split = SplitPlyVertices(mesh, c.normals, c.uvs);
-        EXPECT_EQ(split.RowCount(), static_cast<int64_t>(c.indexedRows.size())) << label;
+        const SplitRows split = SplitPlyVertices(mesh, c.normals, c.uvs);
+        EXPECT_EQ(split.rowCount, static_cast<int64_t>(c.indexedRows.size())) << label;
         std::vector<std::string> indexed =
             LinesOf(BodyText([&](BodyWriter& out) { BuildPlyBody(mesh, split, c.normals, c.uvs, out); }));
         std::vector<std::string> faces(indexed.begin() + static_cast<std::ptrdiff_t>(c.indexedRows.size()), indexed.end());
@@ -54,17 +54,15 @@ TEST(PlyBodyTest, VerticesThatNoTriangleUsesGetNoRow) {
     mesh.vertexPositions.insert(mesh.vertexPositions.begin(), {9, 9, 9});  // a new, unused vertex 0
     mesh.vertexCount = 5;
     for (int32_t& vertex : mesh.triangleVertexIndices) ++vertex;
-    const PlyVertexSplit split = SplitPlyVertices(mesh, false, false);
-    EXPECT_EQ(split.RowCount(), 4);
+    const SplitRows split = SplitPlyVertices(mesh, false, false);
+    EXPECT_EQ(split.rowCount, 4);
     EXPECT_EQ(split.cornerRow, (std::vector<int32_t>{0, 1, 2, 0, 2, 3}));
 }
 
 class PlyFileTest : public PluginTest {};
 
 TEST_F(PlyFileTest, HeaderListsThePropertiesOfTheRows) {
-    const std::string path = temp_ / "mesh.ply";
-    WritePlyFile(path, [](BodyWriter& out) { out.Append("rows\n"); }, 8, 3, true, true);
-    EXPECT_EQ(ReadFile(path),
+    EXPECT_EQ(PlyHeader(8, 3, true, true) + "rows\n",
               "ply\n"
               "format ascii 1.0\n"
               "comment created with Ostrake; Velorin Exporter for Autodesk Softimage\n"
@@ -76,8 +74,7 @@ TEST_F(PlyFileTest, HeaderListsThePropertiesOfTheRows) {
               "property list uchar uint vertex_indices\n"
               "end_header\n"
               "rows\n");
-    WritePlyFile(path, [](BodyWriter&) {}, 0, 0, false, true);
-    const std::string header = ReadFile(path);
+    const std::string header = PlyHeader(0, 0, false, true);
     EXPECT_EQ(header.find("property float nx"), std::string::npos);
     EXPECT_NE(header.find("property float z\nproperty float u\nproperty float v\nelement face 0\n"), std::string::npos);
     EXPECT_TRUE(header.ends_with("end_header\n"));

@@ -56,7 +56,7 @@ TEST_F(AnimationExportTest, ExportsEveryStepFromInToOutAndQueuesBareNames) {
             expectedQueue += "scene_" + std::to_string(frame) + ".xml\n";
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(temp_.Path()), fs::directory_iterator()),
-                  static_cast<std::ptrdiff_t>(c.frames.size()) * 3 + 1)  // scene, OBJ and MTL per frame; the queue
+                  static_cast<std::ptrdiff_t>(c.frames.size()) + 3)  // a scene per frame; OBJ and MTL once; the queue
             << label;
         EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), expectedQueue) << label;
         EXPECT_EQ(State().queueFilePath, temp_ / "scene.lxq");

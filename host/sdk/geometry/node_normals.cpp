@@ -1,17 +1,50 @@
 #include "sdk/geometry/node_normals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 #include "sdk/geometry/polygon_math.h"
 
 namespace XSI::host {
+namespace {
+
+// Nodes that share one normal: classes of a union-find, each named by its smallest node.
+class NodeClasses {
+public:
+    explicit NodeClasses(size_t nodes) : parent_(nodes) { std::iota(parent_.begin(), parent_.end(), 0); }
+
+    int32_t Find(int32_t node) {
+        while (parent_[static_cast<size_t>(node)] != node) {
+            int32_t& up = parent_[static_cast<size_t>(node)];
+            up = parent_[static_cast<size_t>(up)];
+            node = up;
+        }
+        return node;
+    }
+    void Join(int32_t a, int32_t b) {
+        a = Find(a), b = Find(b);
+        if (a != b) parent_[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+    }
+
+private:
+    std::vector<int32_t> parent_;
+};
+
+// One side of a polygon edge: the nodes at its two ends, in the polygon's winding.
+struct EdgeSide {
+    uint64_t key;  // the two vertices, the smaller first
+    int32_t from, to;
+};
+
+}  // namespace
 
 std::vector<Vec3> ComputeNodeNormals(const std::vector<Vec3>& positions, const std::vector<int32_t>& polygonSizes,
                                      const std::vector<int32_t>& polygonVertices, double discontinuityDegrees) {
-    const size_t polygonCount = polygonSizes.size();
+    const size_t polygonCount = polygonSizes.size(), nodes = polygonVertices.size();
     std::vector<Vec3> weighted(polygonCount), unit(polygonCount);
-    std::vector<int32_t> polygonOfNode(polygonVertices.size());
+    std::vector<int32_t> polygonOfNode(nodes);
     for (size_t p = 0, node = 0; p < polygonCount; ++p) {
         const int32_t size = polygonSizes[p];
         weighted[p] = PolygonNormal(positions, polygonVertices.data() + node, size);
@@ -19,28 +52,65 @@ std::vector<Vec3> ComputeNodeNormals(const std::vector<Vec3>& positions, const s
         for (int32_t k = 0; k < size; ++k) polygonOfNode[node++] = static_cast<int32_t>(p);
     }
 
-    // The polygons around each vertex, as offsets into one list.
-    std::vector<int32_t> start(positions.size() + 1, 0);
-    for (int32_t vertex : polygonVertices) ++start[static_cast<size_t>(vertex) + 1];
-    for (size_t v = 0; v < positions.size(); ++v) start[v + 1] += start[v];
-    std::vector<int32_t> around(polygonVertices.size());
-    std::vector<int32_t> filled(start.begin(), start.end() - 1);
-    for (size_t node = 0; node < polygonVertices.size(); ++node) {
-        around[static_cast<size_t>(filled[static_cast<size_t>(polygonVertices[node])]++)] = polygonOfNode[node];
+    NodeClasses classes(nodes);
+    if (discontinuityDegrees >= 180.0) {
+        // Smooth everywhere: all the nodes of a vertex share its normal.
+        std::vector<int32_t> firstNode(positions.size(), -1);
+        for (size_t node = 0; node < nodes; ++node) {
+            int32_t& first = firstNode[static_cast<size_t>(polygonVertices[node])];
+            if (first < 0) first = static_cast<int32_t>(node);
+            else classes.Join(first, static_cast<int32_t>(node));
+        }
+    } else {
+        // An edge that two polygons share is smooth when they meet at no more than the angle:
+        // across it, the nodes at each of its ends share a normal. An edge of one polygon or
+        // of more than two is a border.
+        std::vector<EdgeSide> sides;
+        sides.reserve(nodes);
+        for (size_t p = 0, first = 0; p < polygonCount; first += static_cast<size_t>(polygonSizes[p]), ++p) {
+            const size_t size = static_cast<size_t>(polygonSizes[p]);
+            for (size_t k = 0; k < size; ++k) {
+                const int32_t from = static_cast<int32_t>(first + k), to = static_cast<int32_t>(first + (k + 1) % size);
+                const uint32_t a = static_cast<uint32_t>(polygonVertices[static_cast<size_t>(from)]);
+                const uint32_t b = static_cast<uint32_t>(polygonVertices[static_cast<size_t>(to)]);
+                if (a == b) continue;
+                sides.push_back({(uint64_t{std::min(a, b)} << 32) | std::max(a, b), from, to});
+            }
+        }
+        std::sort(sides.begin(), sides.end(), [](const EdgeSide& x, const EdgeSide& y) {
+            return x.key != y.key ? x.key < y.key : x.from < y.from;
+        });
+        const double smoothest = std::cos(discontinuityDegrees * std::numbers::pi / 180.0);
+        for (size_t i = 0; i < sides.size();) {
+            size_t end = i + 1;
+            while (end < sides.size() && sides[end].key == sides[i].key) ++end;
+            if (end - i == 2) {
+                const EdgeSide &one = sides[i], &other = sides[i + 1];
+                const Vec3& n1 = unit[static_cast<size_t>(polygonOfNode[static_cast<size_t>(one.from)])];
+                const Vec3& n2 = unit[static_cast<size_t>(polygonOfNode[static_cast<size_t>(other.from)])];
+                if (Dot(n1, n2) >= smoothest - 1e-12) {
+                    const bool sameWay = polygonVertices[static_cast<size_t>(one.from)] ==
+                                         polygonVertices[static_cast<size_t>(other.from)];
+                    classes.Join(one.from, sameWay ? other.from : other.to);
+                    classes.Join(one.to, sameWay ? other.to : other.from);
+                }
+            }
+            i = end;
+        }
     }
 
-    const double smoothest = std::cos(std::fmin(discontinuityDegrees, 180.0) * std::numbers::pi / 180.0);
-    std::vector<Vec3> normals(polygonVertices.size());
-    for (size_t node = 0; node < polygonVertices.size(); ++node) {
-        const size_t vertex = static_cast<size_t>(polygonVertices[node]);
-        const Vec3& own = unit[static_cast<size_t>(polygonOfNode[node])];
-        Vec3 sum{0.0, 0.0, 0.0};
-        for (int32_t k = start[vertex]; k < start[vertex + 1]; ++k) {
-            const size_t other = static_cast<size_t>(around[static_cast<size_t>(k)]);
-            if (discontinuityDegrees >= 180.0 || Dot(own, unit[other]) >= smoothest - 1e-12) sum = Add(sum, weighted[other]);
-        }
-        const Vec3 normal = Normalized(sum);
-        normals[node] = Length(normal) > 0.0 ? normal : own;
+    // Each class's normal: the area-weighted polygon normals of its nodes, added in node order.
+    std::vector<Vec3> sums(nodes, Vec3{0.0, 0.0, 0.0});
+    std::vector<int32_t> root(nodes);
+    for (size_t node = 0; node < nodes; ++node) {
+        root[node] = classes.Find(static_cast<int32_t>(node));
+        Vec3& sum = sums[static_cast<size_t>(root[node])];
+        sum = Add(sum, weighted[static_cast<size_t>(polygonOfNode[node])]);
+    }
+    std::vector<Vec3> normals(nodes);
+    for (size_t node = 0; node < nodes; ++node) {
+        const Vec3 normal = Normalized(sums[static_cast<size_t>(root[node])]);
+        normals[node] = Length(normal) > 0.0 ? normal : unit[static_cast<size_t>(polygonOfNode[node])];
     }
     return normals;
 }

@@ -8,9 +8,12 @@
 
 namespace XSI::host {
 
-// One unit normal per node: the polygon normals around the node's vertex, weighted by area,
-// averaged over the polygons that meet the node's own polygon at no more than
-// `discontinuityDegrees` (a sharper meeting is a hard edge). 180 degrees or more: smooth.
+// One unit normal per node: the area-weighted normals of the polygons whose nodes it shares a
+// normal with. Around a vertex, nodes share a normal across each edge that two polygons share
+// and where they meet at no more than `discontinuityDegrees` (a sharper edge, a border and an
+// edge of more than two polygons are hard). 180 degrees or more: every node of a vertex shares
+// its normal. Time: a sort of the edges, so a vertex of any number of polygons costs no more
+// than its polygons.
 std::vector<Vec3> ComputeNodeNormals(const std::vector<Vec3>& positions, const std::vector<int32_t>& polygonSizes,
                                      const std::vector<int32_t>& polygonVertices, double discontinuityDegrees);
 

@@ -1,0 +1,77 @@
+#include "geometry/side_file_reuse.h"
+
+#include <openssl/evp.h>
+
+#include <map>
+#include <utility>
+
+namespace ostrake {
+namespace {
+
+struct Written {
+    std::array<uint8_t, 32> digest;
+    std::string file;
+};
+using ObjectKey = std::pair<uint32_t, uint32_t>;
+
+struct Reuse {
+    bool active = false;
+    std::map<ObjectKey, Written> committed, thisFrame;
+};
+
+Reuse& TheReuse() {
+    static Reuse reuse;
+    return reuse;
+}
+
+ObjectKey KeyOf(const XSI::X3DObject& object) {
+    return {object.GetRef().DocumentId(), object.GetRef().ObjectId()};
+}
+
+}  // namespace
+
+struct GeometryDigest::State {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    ~State() { EVP_MD_CTX_free(context); }
+};
+
+GeometryDigest::GeometryDigest() : state_(std::make_unique<State>()) {
+    EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr);
+}
+
+GeometryDigest::~GeometryDigest() = default;
+
+void GeometryDigest::Add(const void* data, size_t bytes) { EVP_DigestUpdate(state_->context, data, bytes); }
+
+std::array<uint8_t, 32> GeometryDigest::Finish() {
+    std::array<uint8_t, 32> digest{};
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(state_->context, digest.data(), &length);
+    return digest;
+}
+
+SideFileReuse::SideFileReuse() { TheReuse() = Reuse{true, {}, {}}; }
+
+SideFileReuse::~SideFileReuse() { TheReuse() = Reuse(); }
+
+bool SideFilesMayBeReused() { return TheReuse().active; }
+
+std::string EarlierSideFile(const XSI::X3DObject& object, const std::array<uint8_t, 32>& digest,
+                            const std::string& thisFramesFile) {
+    Reuse& reuse = TheReuse();
+    const ObjectKey key = KeyOf(object);
+    const auto earlier = reuse.committed.find(key);
+    if (earlier != reuse.committed.end() && earlier->second.digest == digest) return earlier->second.file;
+    reuse.thisFrame[key] = {digest, thisFramesFile};
+    return {};
+}
+
+void EndFrameSideFiles(bool committed) {
+    Reuse& reuse = TheReuse();
+    if (committed) {
+        for (auto& [key, written] : reuse.thisFrame) reuse.committed[key] = std::move(written);
+    }
+    reuse.thisFrame.clear();
+}
+
+}  // namespace ostrake
