@@ -1,7 +1,5 @@
 #include "geometry/side_file_reuse.h"
 
-#include <openssl/evp.h>
-
 #include <map>
 #include <utility>
 
@@ -29,26 +27,6 @@ ObjectKey KeyOf(const XSI::X3DObject& object) {
 }
 
 }  // namespace
-
-struct GeometryDigest::State {
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    ~State() { EVP_MD_CTX_free(context); }
-};
-
-GeometryDigest::GeometryDigest() : state_(std::make_unique<State>()) {
-    EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr);
-}
-
-GeometryDigest::~GeometryDigest() = default;
-
-void GeometryDigest::Add(const void* data, size_t bytes) { EVP_DigestUpdate(state_->context, data, bytes); }
-
-std::array<uint8_t, 32> GeometryDigest::Finish() {
-    std::array<uint8_t, 32> digest{};
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(state_->context, digest.data(), &length);
-    return digest;
-}
 
 SideFileReuse::SideFileReuse() { TheReuse() = Reuse{true, {}, {}}; }
 

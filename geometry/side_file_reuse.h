@@ -1,10 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "geometry/sha256.h"
 #include "xsi_x3dobject.h"
 
 namespace ostrake {
@@ -16,18 +16,12 @@ namespace ostrake {
 // same body.
 class GeometryDigest {
 public:
-    GeometryDigest();
-    ~GeometryDigest();
-    GeometryDigest(const GeometryDigest&) = delete;
-    GeometryDigest& operator=(const GeometryDigest&) = delete;
-
-    void Add(const void* data, size_t bytes);
+    void Add(const void* data, size_t bytes) { sha_.Add(data, bytes); }
     void Add(std::string_view text) { Add(text.data(), text.size()); }
-    std::array<uint8_t, 32> Finish();
+    std::array<uint8_t, 32> Finish() { return sha_.Finish(); }
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    Sha256 sha_;
 };
 
 // Within an animation export: each object's side file as a frame last wrote it, so that a later
