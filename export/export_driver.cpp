@@ -127,6 +127,7 @@ ExportOutcome ExportScene(double exportTime) {
     std::unique_ptr<PieceStream> hairStream;
     StreamEachItem(inventory.hairObjects, bar, hairStream, [&](std::string_view bytes) { hairSection.Write(bytes); },
                    ExportHairShapes);
+    if (hairStream) hairStream->Finish();
     std::string meshSection;
     EachItem(inventory.polygonMeshes, bar, [&](const XSI::X3DObject& mesh) { meshSection += ExportMeshShape(mesh); });
     const std::string instanceSection = ExportModelInstances();
@@ -150,11 +151,14 @@ ExportOutcome ExportScene(double exportTime) {
              &header, &cameraSection, &integratorSection, &lightSection, &materialSection, &meshSection}) {
         file.Write(*section);
     }
+    // The point clouds log a message per particle: everything before them is logged first, so
+    // that theirs go straight to the log instead of being held until the side files are done.
+    workers.Pool().WaitIdle();
+    messages.LogCompleted();
     std::unique_ptr<PieceStream> cloudStream;
     StreamEachItem(inventory.pointClouds, bar, cloudStream, [&](std::string_view bytes) { file.Write(bytes); },
                    ExportPointCloudShapes);
     if (cloudStream) cloudStream->Finish();
-    if (hairStream) hairStream->Finish();
     hairSection.CopyTo(file);
     file.Write(instanceSection);
     file.Write(kSceneClosingTag);
