@@ -1,10 +1,10 @@
 #include "export/model_instances.h"
 
-#include <algorithm>
+#include <map>
 #include <set>
-#include <vector>
 
 #include "export/finite_check.h"
+#include "export/object_key.h"
 #include "export/scene_inventory.h"
 #include "export/scene_text.h"
 #include "export/transforms.h"
@@ -28,35 +28,28 @@ ModelLists& Lists() {
     return lists;
 }
 
-// A group written for a master model, by the id it was given.
-struct WrittenGroup {
-    XSI::CRef master;
-    std::string id;
-};
-
-bool Contains(const std::vector<XSI::CRef>& refs, const XSI::CRef& ref) {
-    return std::find(refs.begin(), refs.end(), ref) != refs.end();
-}
+// The groups written, by master model: the id each was given.
+using WrittenGroups = std::map<ObjectKey, std::string>;
 
 // Fills the lists: exportable regular and instance models, and the regular models that an
 // exportable instance uses even when they are hidden themselves (a group is only ever drawn
 // through its instances). Reference models are logged and left out.
 void CollectModels(ModelLists& lists) {
-    std::vector<XSI::CRef> usedMasters;
-    std::vector<XSI::CRef> exportable;
+    std::set<ObjectKey> usedMasters;
+    std::set<ObjectKey> exportable;
     for (const XSI::CRef& ref : lists.modelItems) {
         const XSI::Model model(ref);
         if (model.GetType() != "#model" || !IsExportable(model, "polymsh")) continue;
-        exportable.push_back(ref);
-        if (model.GetModelKind() == XSI::siModelKind_Instance) usedMasters.push_back(model.GetInstanceMaster().GetRef());
+        exportable.insert(KeyOf(ref));
+        if (model.GetModelKind() == XSI::siModelKind_Instance) usedMasters.insert(KeyOf(model.GetInstanceMaster().GetRef()));
     }
     for (const XSI::CRef& ref : lists.modelItems) {
         const XSI::Model model(ref);
         if (model.GetType() != "#model") continue;
-        const bool isExportable = Contains(exportable, ref);
+        const bool isExportable = exportable.contains(KeyOf(ref));
         switch (model.GetModelKind()) {
             case XSI::siModelKind_Regular:
-                if (isExportable || Contains(usedMasters, ref)) lists.instanceMasters.Add(ref);
+                if (isExportable || usedMasters.contains(KeyOf(ref))) lists.instanceMasters.Add(ref);
                 break;
             case XSI::siModelKind_Reference:
                 if (isExportable) Log("Referenced Model");
@@ -106,7 +99,7 @@ std::string GroupId(const std::string& name, std::set<std::string>& taken) {
     return id;
 }
 
-std::string ExportGroups(const XSI::CRefArray& masters, std::vector<WrittenGroup>& written) {
+std::string ExportGroups(const XSI::CRefArray& masters, WrittenGroups& written) {
     std::string out;
     std::set<std::string> taken;
     int number = 0;
@@ -124,12 +117,12 @@ std::string ExportGroups(const XSI::CRefArray& masters, std::vector<WrittenGroup
         text::Element(out, "", "shape").Attr("type", "shapegroup").Attr("id", id).Open();
         out += children;
         out += "\n</shape> <!-- End Group: " + text::CommentText(name) + " -->\n";
-        written.push_back({ref, id});
+        written.emplace(KeyOf(ref), id);
     }
     return out;
 }
 
-std::string ExportInstances(const XSI::CRefArray& instances, const std::vector<WrittenGroup>& groups) {
+std::string ExportInstances(const XSI::CRefArray& instances, const WrittenGroups& groups) {
     std::string out;
     int number = 0;
     for (const XSI::CRef& ref : instances) {
@@ -137,8 +130,7 @@ std::string ExportInstances(const XSI::CRefArray& instances, const std::vector<W
         const std::string name = instance.GetName().Str();
         Log("Instance number: " + text::Number(number++));
         const XSI::Model master = instance.GetInstanceMaster();
-        const auto group = std::find_if(groups.begin(), groups.end(),
-                                        [&](const WrittenGroup& written) { return written.master == master.GetRef(); });
+        const auto group = groups.find(KeyOf(master.GetRef()));
         if (group == groups.end()) {
             Log("Instance " + name + ": its master " + master.GetName().Str() + " has no group, nothing is written for it",
                 XSI::siWarningMsg);
@@ -163,7 +155,7 @@ std::string ExportInstances(const XSI::CRefArray& instances, const std::vector<W
 
         out += "\n";
         text::Element(out, "", "shape").Attr("type", "instance").Open();
-        text::Element(out, "\t", "ref").Attr("id", group->id).Empty();
+        text::Element(out, "\t", "ref").Attr("id", group->second).Empty();
         out += placement;
         text::EndTag(out, "", "shape");
         out += "\n<!-- Object instance: " + text::CommentText(name) + " -->\n";
@@ -180,7 +172,7 @@ std::string ExportModelInstances() {
     lists.modelItems = SceneRoot().FindChildren("", "", XSI::CStringArray(), true);
     CollectModels(lists);
 
-    std::vector<WrittenGroup> groups;
+    WrittenGroups groups;
     const std::string groupText = ExportGroups(lists.instanceMasters, groups);
     return groupText + ExportInstances(lists.modelInstances, groups);
 }

@@ -5,25 +5,21 @@
 #include <utility>
 
 #include "export/file_output.h"
+#include "export/object_key.h"
 #include "export/scene_text.h"
 
 namespace ostrake {
 namespace {
 
 struct SideFileNames {
-    std::map<std::pair<uint32_t, uint32_t>, std::string> byObject;
+    std::map<ObjectKey, std::string> byObject;
     std::set<std::string> taken;
-    std::map<std::pair<uint32_t, uint32_t>, std::string> named;
+    std::map<ObjectKey, std::string> named;
 };
 
 SideFileNames& Names() {
     static SideFileNames names;
     return names;
-}
-
-std::pair<uint32_t, uint32_t> KeyOf(const XSI::X3DObject& object) {
-    const XSI::CRef& ref = object.GetRef();
-    return std::make_pair(ref.DocumentId(), ref.ObjectId());
 }
 
 // A name cut to at most `bytes` bytes without splitting a UTF-8 character.
@@ -63,7 +59,7 @@ std::string SafeFileNamePart(std::string_view name) {
 
 std::string SideFileNamePart(const XSI::X3DObject& mesh, size_t maxBytes) {
     SideFileNames& names = Names();
-    const auto key = KeyOf(mesh);
+    const auto key = KeyOf(mesh.GetRef());
     if (auto known = names.byObject.find(key); known != names.byObject.end()) return known->second;
     const std::string safe = SafeFileNamePart(mesh.GetName().Str());
     std::string name = CutOnCharacter(safe, maxBytes);
@@ -81,12 +77,12 @@ size_t SideFileNamePartRoom(std::string_view sceneStem) {
     return used + kLeastRoom < kMaxFileNameBytes ? kMaxFileNameBytes - used : kLeastRoom;
 }
 
-bool HasSideFileNamePart(const XSI::X3DObject& mesh) { return Names().byObject.contains(KeyOf(mesh)); }
+bool HasSideFileNamePart(const XSI::X3DObject& mesh) { return Names().byObject.contains(KeyOf(mesh.GetRef())); }
 
-void SetSideFileNamed(const XSI::X3DObject& mesh, const std::string& fileName) { Names().named[KeyOf(mesh)] = fileName; }
+void SetSideFileNamed(const XSI::X3DObject& mesh, const std::string& fileName) { Names().named[KeyOf(mesh.GetRef())] = fileName; }
 
 std::string SideFileNamed(const XSI::X3DObject& mesh) {
-    const auto found = Names().named.find(KeyOf(mesh));
+    const auto found = Names().named.find(KeyOf(mesh.GetRef()));
     return found == Names().named.end() ? std::string() : found->second;
 }
 

@@ -1,5 +1,7 @@
 #include "geometry/side_file_reuse.h"
 
+#include "export/object_key.h"
+
 #include <map>
 #include <utility>
 
@@ -10,7 +12,6 @@ struct Written {
     std::array<uint8_t, 32> digest;
     std::string file;
 };
-using ObjectKey = std::pair<uint32_t, uint32_t>;
 
 struct Reuse {
     bool active = false;
@@ -20,10 +21,6 @@ struct Reuse {
 Reuse& TheReuse() {
     static Reuse reuse;
     return reuse;
-}
-
-ObjectKey KeyOf(const XSI::X3DObject& object) {
-    return {object.GetRef().DocumentId(), object.GetRef().ObjectId()};
 }
 
 }  // namespace
@@ -37,7 +34,7 @@ bool SideFilesMayBeReused() { return TheReuse().active; }
 std::string EarlierSideFile(const XSI::X3DObject& object, const std::array<uint8_t, 32>& digest,
                             const std::string& thisFramesFile) {
     Reuse& reuse = TheReuse();
-    const ObjectKey key = KeyOf(object);
+    const ObjectKey key = KeyOf(object.GetRef());
     const auto earlier = reuse.committed.find(key);
     if (earlier != reuse.committed.end() && earlier->second.digest == digest) return earlier->second.file;
     reuse.thisFrame[key] = {digest, thisFramesFile};
