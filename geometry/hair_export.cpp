@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/export_time.h"
+#include "export/finite_check.h"
 #include "export/scene_text.h"
 #include "export/transforms.h"
 #include "geometry/sphere_text.h"
@@ -35,13 +36,20 @@ constexpr int kVerticesPerPiece = 8192;
 // The text of one sphere, about, for the budget of bytes in flight.
 constexpr size_t kSphereBytes = 448;
 
-// One sphere per vertex: three floats each, widened to double for their text.
-void QueueSpheres(const XSI::CFloatArray& positions, const std::shared_ptr<const std::string>& tail, PieceStream& out) {
+// One sphere per vertex: three floats each, widened to double for their text. A vertex that is
+// not finite writes no sphere; returns how many were left out so.
+int64_t QueueSpheres(const XSI::CFloatArray& positions, const std::shared_ptr<const std::string>& tail,
+                     PieceStream& out) {
     const int vertices = positions.GetCount() / 3;
+    int64_t leftOut = 0;
     for (int first = 0; first < vertices; first += kVerticesPerPiece) {
         const int count = std::min(kVerticesPerPiece, vertices - first);
-        auto piece = std::make_shared<std::vector<float>>(positions.GetArray() + first * 3,
-                                                          positions.GetArray() + (first + count) * 3);
+        auto piece = std::make_shared<std::vector<float>>();
+        piece->reserve(static_cast<size_t>(count) * 3);
+        for (const float* xyz = positions.GetArray() + first * 3; xyz < positions.GetArray() + (first + count) * 3; xyz += 3) {
+            if (AllFinite(std::span<const float>(xyz, 3))) piece->insert(piece->end(), xyz, xyz + 3);
+            else ++leftOut;
+        }
         out.Queue(piece->size() * sizeof(float), static_cast<size_t>(count) * kSphereBytes, [piece, tail](BodyWriter& w) {
             for (size_t v = 0; v < piece->size(); v += 3) {
                 w.EndLine(PutSphereStart(w.Line(), (*piece)[v], (*piece)[v + 1], (*piece)[v + 2]));
@@ -49,6 +57,7 @@ void QueueSpheres(const XSI::CFloatArray& positions, const std::shared_ptr<const
             }
         });
     }
+    return leftOut;
 }
 
 }  // namespace
@@ -78,13 +87,20 @@ void ExportHairShapes(const XSI::X3DObject& hair, PieceStream& out) {
     Log("nReqHairCount: " + text::Number(accessor.GetRequestedHairCount()));
     Log("nUVs: " + text::Number(accessor.GetUVCount()));
 
+    // A transformation that is not finite leaves the whole object out; a vertex that is not,
+    // its own sphere. The messages come all the same.
+    const FiniteCheck check;
     const auto tail = std::make_shared<const std::string>(instanced ? std::string() : SphereTail(GlobalTransformation(hair), materialName));
+    const bool writes = !instanced && check.Passed();
+    if (!instanced && !writes) ReportNotFinite("Hair", hair.GetName().Str());
     XSI::CFloatArray positions;
+    int64_t leftOut = 0;
     for (int64_t chunk = 0; accessor.Next(); ++chunk) {
         Log("Chunk: " + text::Number(chunk));
         accessor.GetVertexPositions(positions);
-        if (!instanced) QueueSpheres(positions, tail, out);
+        if (writes) leftOut += QueueSpheres(positions, tail, out);
     }
+    if (leftOut > 0) ReportNotFinite("Hair", hair.GetName().Str(), "loses " + text::Number(leftOut) + " spheres");
 }
 
 }  // namespace ostrake

@@ -1,10 +1,13 @@
 #include "geometry/point_cloud_export.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "export/finite_check.h"
 #include "export/number_text.h"
+#include "export/scene_text.h"
 #include "export/transforms.h"
 #include "geometry/sphere_text.h"
 #include "plugin/messages.h"
@@ -59,8 +62,10 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, PieceStream& out) {
         Log(message);
     }
 
-    // Read here (the host's arrays), formatted by the workers in pieces.
+    // Read here (the host's arrays), formatted by the workers in pieces. A particle whose place
+    // or size is not finite writes no sphere.
     const int count = attributes.positions.GetCount();
+    int64_t leftOut = 0;
     for (int first = 0; first < count; first += kParticlesPerPiece) {
         const int end = std::min(count, first + kParticlesPerPiece);
         struct Particles {
@@ -73,6 +78,10 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, PieceStream& out) {
             const XSI::MATH::CVector3f local = attributes.positions[i];
             XSI::MATH::CVector3 world(local.GetX(), local.GetY(), local.GetZ());
             world.MulByTransformationInPlace(global);
+            if (!IsFinite(world) || (i < sizeCount && !std::isfinite(attributes.sizes[i]))) {
+                ++leftOut;
+                continue;
+            }
             piece->centres.insert(piece->centres.end(), {world.GetX(), world.GetY(), world.GetZ()});
             if (i < sizeCount) piece->sizes.push_back(attributes.sizes[i]);
         }
@@ -91,6 +100,8 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, PieceStream& out) {
                       }
                   });
     }
+    if (leftOut == count && count > 0) ReportNotFinite("Point cloud", cloud.GetName().Str());
+    else if (leftOut > 0) ReportNotFinite("Point cloud", cloud.GetName().Str(), "loses " + text::Number(leftOut) + " spheres");
 }
 
 }  // namespace ostrake

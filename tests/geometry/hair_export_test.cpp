@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -30,8 +32,9 @@ protected:
         MeshSceneTest::SetUp();
         AddMesh("floor", QuadMesh());
     }
-    ObjectId AddHair(const std::string& name, HairData hair, int totalHairs, int percentage = 100) {
-        const ObjectId object = scene_.AddObject(scene_.Root(), name, "hair");
+    ObjectId AddHair(const std::string& name, HairData hair, int totalHairs, int percentage = 100,
+                     ObjectId parent = XSI::host::kNoObject) {
+        const ObjectId object = scene_.AddObject(parent == XSI::host::kNoObject ? scene_.Root() : parent, name, "hair");
         scene_.SetHair(object, std::move(hair));
         scene_.SetParameter(object, "TotalHairs", XSI::CValue(totalHairs));
         scene_.SetParameter(object, "RenderPercentage", XSI::CValue(percentage));
@@ -122,6 +125,25 @@ TEST_F(HairExportTest, RequestedCountIsTotalTimesPercentageOverAHundred) {
     EXPECT_TRUE(Logged("nReqHairCount: 125", 8));
     EXPECT_EQ(LinesStarting(Spheres(), "<shape").size(), 375u);
     EXPECT_NE(Spheres().rfind("x=\"124\" y=\"2\""), std::string::npos);
+}
+
+// A vertex that is not finite writes no sphere, and an error counts them; a transformation that
+// is not finite leaves the whole object out. The messages come either way.
+TEST_F(HairExportTest, WhatIsNotFiniteIsLeftOut) {
+    HairData hair = Hairs(1, 3);
+    hair.positions[1][0] = std::numeric_limits<float>::infinity();
+    AddHair("fur", std::move(hair), 1);
+    // Its parent's scale and its own multiply past the largest double.
+    const ObjectId parent = scene_.AddObject(scene_.Root(), "giant", "null");
+    scene_.SetSRT(parent, {1e308, 1e308, 1e308}, {0, 0, 0}, {0, 0, 0});
+    const ObjectId huge = AddHair("mane", Hairs(1, 2), 1, 100, parent);
+    scene_.SetSRT(huge, {1e308, 1e308, 1e308}, {0, 0, 0}, {0, 0, 0});
+    Export();
+    EXPECT_EQ(LinesStarting(Spheres(), "<shape").size(), 2u);
+    EXPECT_EQ(Messages(2), (std::vector<std::string>{
+                               "Hair fur loses 1 spheres: a value of its transformation, geometry or parameters is not finite",
+                               "Hair mane is left out: a value of its transformation, geometry or parameters is not finite"}));
+    EXPECT_EQ(CountLogged("Chunk: 0", 8), 2);
 }
 
 }  // namespace

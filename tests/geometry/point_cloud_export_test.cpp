@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -93,6 +95,18 @@ TEST_F(PointCloudExportTest, FramesPlaceTheCloudWhereItStandsThenAndEmptyCloudsW
     ExportScene(3);
     EXPECT_EQ(Spheres("scene_3.xml"), Sphere("x=\"1\" y=\"0\" z=\"2\"", "0.2") + Sphere("x=\"2\" y=\"0\" z=\"2\"", "0.2") +
                                           Sphere("x=\"3\" y=\"0\" z=\"2\"", "0.2"));
+}
+
+// A particle whose place or size is not finite writes no sphere; the others are written, and
+// an error names the cloud and how many it lost.
+TEST_F(PointCloudExportTest, ParticlesThatAreNotFiniteAreLeftOut) {
+    const float infinite = std::numeric_limits<float>::infinity();
+    AddCloud({Attribute("PointPosition", Kind::Vector3, {1, 0, 0, infinite, 0, 0, 3, 0, 0}),
+              Attribute("Size", Kind::Float, {0.1f, 0.2f, std::numeric_limits<float>::quiet_NaN()})});
+    Export();
+    EXPECT_EQ(Spheres(), Sphere("x=\"1\" y=\"0\" z=\"0\"", "0.1"));
+    EXPECT_EQ(Messages(2), std::vector<std::string>{"Point cloud dust loses 2 spheres: a value of its transformation, "
+                                                    "geometry or parameters is not finite"});
 }
 
 }  // namespace
