@@ -1,11 +1,10 @@
 // The `ostrake` command: loads the plug-in library and host scenes, and drives the plug-in as
 // the host would.
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "command_guard.h"
 #include "command_line.h"
 #include "convert_command.h"
 #include "exit_status.h"
@@ -40,17 +39,8 @@ int Run(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     using namespace ostrake::cli;
-    // Whatever fails in the command itself ends it with a message and status 1; the objects of
-    // the run (the plug-in among them) are unwound first.
-    try {
+    return RunGuarded([&] {
         const InterruptHandling interrupts;
         return Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    } catch (const std::bad_alloc&) {
-        std::fputs("ostrake: out of memory; nothing more was written\n", stderr);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "ostrake: %s; nothing more was written\n", failure.what());
-    } catch (...) {
-        std::fputs("ostrake: an unknown failure; nothing more was written\n", stderr);
-    }
-    return kExitLoggedError;
+    });
 }

@@ -47,7 +47,8 @@ bool ResolveOutputPath(const std::string& option, const std::string& value, cons
         resolved = (fs::path(value) / defaultName).string();
     }
     if (scene && *scene != kStandardInput && SameFile(resolved, *scene)) {
-        error = option + ": " + resolved + " is the input scene " + *scene + "; choose another output file";
+        error = option + ": " + (resolved == value ? std::string() : resolved + " ") +
+                "is the input scene itself; choose another output file";
         return false;
     }
     return true;
