@@ -193,5 +193,21 @@ TEST_F(app_cli_export, ProgressBarIsDrawnOnATerminalAndClearedAfterwards) {
     EXPECT_TRUE(std::filesystem::exists(temp_.Path() / "out.xml"));
 }
 
+// An animation's bar says which frame of how many it shows; in a pipe nothing of it is printed.
+TEST_F(app_cli_export, AnimationProgressCountsTheFrames) {
+    const OstrakeRun run = Export("quad_and_camera.scene.json", {"--anim"}, RunOptions().OnTerminal());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    for (int frame = 1; frame <= 4; ++frame) {
+        EXPECT_TRUE(Has(run.err, "\r\033[KFrame " + std::to_string(frame) + "/4 Exporting Scene data.. [")) << run.err;
+    }
+    const std::string summary = "\r\033[KWrote " + (temp_ / "out.lxq") + ": 4 frames, 4 shapes, 8 side files, ";
+    ASSERT_NE(run.err.rfind(summary), std::string::npos) << "the summary comes after the bar is cleared:\n" << run.err;
+    EXPECT_EQ(run.err.find('\033', run.err.rfind(summary) + summary.size()), std::string::npos) << "a bar after the summary:\n" << run.err;
+    const OstrakeRun piped = Export("quad_and_camera.scene.json", {"--anim"});
+    EXPECT_EQ(piped.exitStatus, 0) << piped.err;
+    EXPECT_FALSE(Has(piped.err, "\r")) << piped.err;
+    EXPECT_FALSE(Has(piped.err, "Frame")) << piped.err;
+}
+
 }  // namespace
 }  // namespace ostrake::testing
