@@ -88,15 +88,16 @@ public:
     }
     // What a message about one positional too many adds ("export takes one SCENE").
     void ExtraNote(std::string note) { extraNote_ = std::move(note); }
-    // An option with one value; `take` gets it (empty text for an empty value) or reports the
-    // missing value as "<name> needs <what>".
+    // An option with one value; `take` gets it, or the missing value is reported as
+    // "<name> needs <what>" (an empty one too, unless `emptyAllowed`).
     void Value(const std::string& names, const std::string& valueName, const std::string& description,
-               std::function<void(const std::string& given, const std::string& value)> take, const std::string& what) {
+               std::function<void(const std::string& given, const std::string& value)> take, const std::string& what,
+               bool emptyAllowed = true) {
         app_->add_option_function<std::string>(
                 names,
-                [this, take, what, names](const std::string& value) {
+                [this, take, what, names, emptyAllowed](const std::string& value) {
                     const std::string given = LongestName(names);
-                    if (value == kNoValue) return Fail(given + " needs " + what);
+                    if (value == kNoValue || (value.empty() && !emptyAllowed)) return Fail(given + " needs " + what);
                     take(given, value);
                 },
                 description)
@@ -228,17 +229,17 @@ constexpr const char* kExitStatusHelp =
     "could not be written; 2 for a usage error, or a scene or plug-in that cannot be loaded\n"
     "(nothing is written); 130 when interrupted (Ctrl-C, SIGTERM).";
 
+void AddPluginOption(CommandDefinition& definition, CommandLine& out, const char* description) {
+    definition.Value("--plugin", "PATH", description,
+                     [&out](const std::string&, const std::string& value) { out.pluginPath = value; }, "a PATH", false);
+}
+
 // The options that load a scene or model: --plugin; for the commands that export or show the
 // scene, also --paths, --frame, --no-default-light.
 void AddInputOptions(CommandDefinition& definition, CommandLine& out, bool forExport) {
-    definition.Value("--plugin", "PATH",
-                     "the plug-in library (default: $OSTRAKE_PLUGIN, else libostrake.so\n"
-                     "next to ostrake or in its parent folder, else the one built with it)",
-                     [&definition, &out](const std::string& given, const std::string& value) {
-                         if (value.empty()) return definition.Fail(given + " needs a PATH");
-                         out.pluginPath = value;
-                     },
-                     "a PATH");
+    AddPluginOption(definition, out,
+                    "the plug-in library (default: $OSTRAKE_PLUGIN, else libostrake.so\n"
+                    "next to ostrake or in its parent folder, else the one built with it)");
     if (!forExport) return;
     definition.Value("--paths", "MODE",
                      "how the files the scene names (textures, environment images) are\n"
@@ -321,12 +322,11 @@ void DefinePreview(CommandDefinition& definition, CommandLine& out) {
     definition.Positional("SCENE", std::string(kSceneHelp) + "; default: the bundled sample scene");
     definition.ExtraNote("preview takes one SCENE");
     definition.Value("--material", "NAME", "the material of the scene to preview (the setting bmatPreview)",
-                     [&definition, &out](const std::string& given, const std::string& name) {
-                         if (name.empty()) return definition.Fail(given + " needs a NAME");
+                     [&out](const std::string&, const std::string& name) {
                          out.material = name;
                          out.changes.push_back({"--material " + name, "bmatPreview", name});
                      },
-                     "a NAME");
+                     "a NAME", false);
     definition.Flag("--export-only", "write the material's file only and start no renderer", [&out] { out.exportOnly = true; });
     definition.Value("-o", "FILE",
                      "with --export-only: write the material to FILE (the setting\n"
@@ -377,12 +377,7 @@ void DefineRenderView(CommandDefinition& definition, CommandLine& out) {
                      "R,G,B,A");
     definition.Value("-o", "FRAME.png", "write the frame there as a PNG image (required)",
                      [&out](const std::string&, const std::string& file) { out.outputPath = file; }, "a FILE");
-    definition.Value("--plugin", "PATH", "the plug-in library, as for export",
-                     [&definition, &out](const std::string& given, const std::string& value) {
-                         if (value.empty()) return definition.Fail(given + " needs a PATH");
-                         out.pluginPath = value;
-                     },
-                     "a PATH");
+    AddPluginOption(definition, out, "the plug-in library, as for export");
     definition.Footer("The plug-in's renderer item \"Velorin Renderer\" fills the frame with its colour, tile by tile,\n"
                       "as in the host's render view; pixels outside the crop window stay transparent.\n" +
                       std::string(kExitStatusHelp));
@@ -406,11 +401,7 @@ void DefineSettings(CommandDefinition& definition, CommandLine& out) {
     definition.Value("--html", "FILE",
                      "write the page to FILE as one HTML file to open in a browser,\n"
                      "instead of printing it (exit status 1 when it cannot be written)",
-                     [&definition, &out](const std::string& given, const std::string& file) {
-                         if (file.empty()) return definition.Fail(given + " needs a FILE");
-                         out.htmlPath = file;
-                     },
-                     "a FILE");
+                     [&out](const std::string&, const std::string& file) { out.htmlPath = file; }, "a FILE", false);
     definition.Flag("--parameters",
                     "print the settings that --set accepts instead of the page:\n"
                     "name, type, default, range",

@@ -11,19 +11,14 @@
 #include "output_path.h"
 #include "plugins/property_pages.h"
 #include "referenced_files.h"
+#include "scene_input.h"
 #include "scene_session.h"
 #include "written_files.h"
 #include "xsi_application.h"
 #include "xsi_time.h"
 
-#ifndef OSTRAKE_SOURCE_DIR
-#define OSTRAKE_SOURCE_DIR "."
-#endif
-
 namespace ostrake::cli {
 namespace {
-
-constexpr const char* kSampleScene = OSTRAKE_SOURCE_DIR "/scenes/sample.scene.json";
 
 const char* Button(const CommandLine& commandLine) {
     if (commandLine.command == Command::Render) return commandLine.animation ? "render_ani" : "render_vel";
@@ -98,7 +93,7 @@ int RunExport(const CommandLine& given) {
         return kExitUsage;
     }
     SceneSession session(commandLine);
-    if (std::optional<int> failed = session.Open(kSampleScene)) return *failed;
+    if (std::optional<int> failed = session.Open(BundledSampleScene())) return *failed;
 
     // The files the scene names are placed for the scene file the export writes (with no file
     // named, the export itself refuses).

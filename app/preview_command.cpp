@@ -10,18 +10,14 @@
 #include "output_path.h"
 #include "plugins/property_pages.h"
 #include "referenced_files.h"
+#include "scene_input.h"
 #include "scene_session.h"
 #include "written_files.h"
 #include "xsi_application.h"
 
-#ifndef OSTRAKE_SOURCE_DIR
-#define OSTRAKE_SOURCE_DIR "."
-#endif
-
 namespace ostrake::cli {
 namespace {
 
-constexpr const char* kSampleScene = OSTRAKE_SOURCE_DIR "/scenes/sample.scene.json";
 // Where the plug-in's resources keep the preview file, below the add-on folder (installation
 // path 5).
 constexpr const char* kResourcePreviewFile = "/Velorin/resources/preview.xml";
@@ -42,7 +38,7 @@ int RunPreview(const CommandLine& given) {
         return Refuse(error, kExitUsage);
     }
     SceneSession session(commandLine);
-    if (std::optional<int> failed = session.Open(kSampleScene)) return *failed;
+    if (std::optional<int> failed = session.Open(BundledSampleScene())) return *failed;
 
     std::string previewFile = XSI::host::InstallationPath(XSI::siUserAddonPath) + kResourcePreviewFile;
     if (commandLine.exportOnly && !session.Setting("bmatPreviewExport").empty()) previewFile = session.Setting("bmatPreviewExport");
@@ -72,7 +68,7 @@ int RunRenderFile(const CommandLine& commandLine) {
                       kExitUsage);
     }
     SceneSession session(commandLine);
-    if (std::optional<int> failed = session.Open(kSampleScene)) return *failed;
+    if (std::optional<int> failed = session.Open(BundledSampleScene())) return *failed;
     XSI::host::PressButton(session.Property(), "bre_render");
     const int status = session.Status();
     if (status == kExitSuccess) session.Messages().Summary("Started the renderer on " + file);

@@ -18,6 +18,10 @@
 #include "interruption.h"
 #include "scene_files/scene_loader.h"
 
+#ifndef OSTRAKE_SOURCE_DIR
+#define OSTRAKE_SOURCE_DIR "."
+#endif
+
 namespace ostrake::cli {
 namespace {
 
@@ -67,6 +71,8 @@ std::optional<int> LoadStandardInput(const CommandLine& commandLine) {
 }
 
 }  // namespace
+
+const char* BundledSampleScene() { return OSTRAKE_SOURCE_DIR "/scenes/sample.scene.json"; }
 
 bool IsHostSceneFile(const std::string& path) {
     // No model format that the importer reads is JSON under this extension (glTF's is ".gltf").

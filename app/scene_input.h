@@ -12,6 +12,10 @@ namespace ostrake::cli {
 // The SCENE that stands for standard input.
 inline constexpr const char* kStandardInput = "-";
 
+// The sample scene that comes with the program: what export, render, preview and render-file
+// load when no SCENE is given.
+const char* BundledSampleScene();
+
 struct LoadedScene {
     std::vector<XSI::host::EmbeddedImage> embeddedImages;  // a model's own images, not yet written
 };

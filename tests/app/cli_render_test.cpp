@@ -3,7 +3,6 @@
 // scene; renderview writes the renderer item's frame as a PNG image.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "png_picture.h"
 #include "render/stand_in_renderer.h"
 #include "run_ostrake.h"
 #include "support/files.h"
@@ -207,28 +207,6 @@ TEST_F(app_cli_render, PreviewWritesTheMaterialAndRendersThePreviewScene) {
     EXPECT_TRUE(CallsOf(Console()).empty());
 }
 
-struct Image {
-    unsigned int width = 0, height = 0;
-    std::vector<std::array<uint8_t, 4>> pixels;  // top row first
-
-    std::array<uint8_t, 4> At(unsigned int x, unsigned int yFromBottom) const {
-        return pixels.at(size_t(height - 1 - yFromBottom) * width + x);
-    }
-};
-
-Image ReadRgba(const fs::path& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    Image image;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
-    png.format = PNG_FORMAT_RGBA;
-    image.width = png.width;
-    image.height = png.height;
-    image.pixels.resize(size_t(png.width) * png.height);
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) return Image();
-    return image;
-}
-
 // The frame is the renderer item's: its colour (clamped, packed as the item packs it) inside the
 // crop window, transparent outside, with the bottom row of the frame at the bottom of the image.
 TEST_F(app_cli_render, RenderViewWritesTheFrameAsAPicture) {
@@ -236,14 +214,14 @@ TEST_F(app_cli_render, RenderViewWritesTheFrameAsAPicture) {
         std::vector<std::string> arguments;
         unsigned int width, height;
         std::array<unsigned int, 4> crop;  // left, bottom, width, height
-        std::array<uint8_t, 4> colour;
+        uint32_t colour;
         size_t tiles;
     };
     const std::vector<Case> cases = {
-        {{"--size", "64x64", "--color", "1,0.5,0,1"}, 64, 64, {0, 0, 64, 64}, {255, 127, 0, 255}, 9},
-        {{"--size", "120x80", "--crop", "10,20,100,50", "--color", "0,0,1,0.5"}, 120, 80, {10, 20, 100, 50}, {0, 0, 255, 127}, 8},
-        {{"--size", "40x30", "--color", "2,-1,0.25,7"}, 40, 30, {0, 0, 40, 30}, {255, 0, 63, 255}, 2},
-        {{"--size", "8x8"}, 8, 8, {0, 0, 8, 8}, {127, 127, 127, 255}, 1},
+        {{"--size", "64x64", "--color", "1,0.5,0,1"}, 64, 64, {0, 0, 64, 64}, Rgba(255, 127, 0, 255), 9},
+        {{"--size", "120x80", "--crop", "10,20,100,50", "--color", "0,0,1,0.5"}, 120, 80, {10, 20, 100, 50}, Rgba(0, 0, 255, 127), 8},
+        {{"--size", "40x30", "--color", "2,-1,0.25,7"}, 40, 30, {0, 0, 40, 30}, Rgba(255, 0, 63, 255), 2},
+        {{"--size", "8x8"}, 8, 8, {0, 0, 8, 8}, Rgba(127, 127, 127, 255), 1},
     };
     for (const Case& view : cases) {
         SCOPED_TRACE(::testing::PrintToString(view.arguments));
@@ -255,15 +233,16 @@ TEST_F(app_cli_render, RenderViewWritesTheFrameAsAPicture) {
                                                          std::to_string(view.height) + " pixels, " + std::to_string(view.tiles) +
                                                          " tiles?, .* in .*\n")))
             << run.err;
-        const Image image = ReadRgba(temp_.Path() / "views" / "frame.png");
-        ASSERT_EQ(image.width, view.width);
-        ASSERT_EQ(image.height, view.height);
+        const Picture picture = ReadPicture(temp_.Path() / "views" / "frame.png");
+        ASSERT_EQ(picture.width, view.width);
+        ASSERT_EQ(picture.height, view.height);
         const auto [left, bottom, width, height] = view.crop;
-        for (unsigned int y = 0; y < image.height; ++y) {
-            for (unsigned int x = 0; x < image.width; ++x) {
+        for (unsigned int y = 0; y < picture.height; ++y) {
+            for (unsigned int x = 0; x < picture.width; ++x) {
                 const bool inside = x >= left && x < left + width && y >= bottom && y < bottom + height;
-                const std::array<uint8_t, 4> expected = inside ? view.colour : std::array<uint8_t, 4>{0, 0, 0, 0};
-                ASSERT_EQ(image.At(x, y), expected) << x << ", " << y;
+                // The picture's rows run from the top, the frame's from the bottom.
+                ASSERT_EQ(picture.pixels[size_t(picture.height - 1 - y) * picture.width + x], inside ? view.colour : 0u)
+                    << x << ", " << y;
             }
         }
     }
