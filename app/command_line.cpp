@@ -265,14 +265,11 @@ void AddVerbosity(CommandDefinition& definition, bool& verbose, bool& quiet) {
     definition.Flag("-q,--quiet", "print errors only", [&quiet] { quiet = true; });
 }
 
-// -o FILE of export and render: the scene file, as the setting fileExport.
-void AddSceneOutput(CommandDefinition& definition, CommandLine& out) {
-    definition.Value("-o", "FILE",
-                     "write the scene to FILE (the setting fileExport); missing folders\n"
-                     "are made; an existing folder, or a path ending in \"/\", gets\n"
-                     "FOLDER/<scene's name>.xml",
-                     [&out](const std::string&, const std::string& file) {
-                         out.changes.push_back({"-o " + file, "fileExport", file, true});
+// -o FILE as the output setting `parameter` (fileExport, bmatPreviewExport).
+void AddOutputSetting(CommandDefinition& definition, CommandLine& out, std::string parameter, const char* description) {
+    definition.Value("-o", "FILE", description,
+                     [&out, parameter](const std::string&, const std::string& file) {
+                         out.changes.push_back({"-o " + file, parameter, file, true});
                      },
                      "a FILE");
 }
@@ -287,7 +284,10 @@ constexpr const char* kSettingsListHelp =
 void DefineExport(CommandDefinition& definition, CommandLine& out, bool render) {
     definition.Positional("SCENE", std::string(kSceneHelp) + "; default: the bundled sample scene");
     definition.ExtraNote(std::string(CommandName(definition.Which())) + " takes one SCENE");
-    AddSceneOutput(definition, out);
+    AddOutputSetting(definition, out, "fileExport",
+                     "write the scene to FILE (the setting fileExport); missing folders\n"
+                     "are made; an existing folder, or a path ending in \"/\", gets\n"
+                     "FOLDER/<scene's name>.xml");
     TakeSetting(definition, out, kSetHelp);
     definition.Flag("--anim",
                     render ? "export every frame of the play range as export --anim does, then\n"
@@ -328,14 +328,10 @@ void DefinePreview(CommandDefinition& definition, CommandLine& out) {
                      },
                      "a NAME", false);
     definition.Flag("--export-only", "write the material's file only and start no renderer", [&out] { out.exportOnly = true; });
-    definition.Value("-o", "FILE",
+    AddOutputSetting(definition, out, "bmatPreviewExport",
                      "with --export-only: write the material to FILE (the setting\n"
                      "bmatPreviewExport) instead of the installed preview file;\n"
-                     "an existing folder gets FOLDER/<material>.xml",
-                     [&out](const std::string&, const std::string& file) {
-                         out.changes.push_back({"-o " + file, "bmatPreviewExport", file, true});
-                     },
-                     "a FILE");
+                     "an existing folder gets FOLDER/<material>.xml");
     TakeSetting(definition, out, kSetHelp);
     AddInputOptions(definition, out, false);
     definition.Footer("Without --export-only the material goes to the installed preview file\n"
