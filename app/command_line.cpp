@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <deque>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -259,12 +259,6 @@ void AddInputOptions(CommandDefinition& definition, CommandLine& out, bool forEx
     definition.Flag("--no-default-light", "give a model without lights no sky", [&out] { out.defaultLight = false; });
 }
 
-// -v and -q, on every command.
-void AddVerbosity(CommandDefinition& definition, bool& verbose, bool& quiet) {
-    definition.Flag("-v,--verbose", "print every message of the plug-in, information included", [&verbose] { verbose = true; });
-    definition.Flag("-q,--quiet", "print errors only", [&quiet] { quiet = true; });
-}
-
 // -o FILE as the output setting `parameter` (fileExport, bmatPreviewExport).
 void AddOutputSetting(CommandDefinition& definition, CommandLine& out, std::string parameter, const char* description) {
     definition.Value("-o", "FILE", description,
@@ -406,15 +400,85 @@ void DefineSettings(CommandDefinition& definition, CommandLine& out) {
     definition.Footer(std::string(kSettingsListHelp) + kExitStatusHelp);
 }
 
-// The first argument names the command; a name that CLI11 would find later on the line is no
-// command of this one.
-bool CheckFirstArgument(const std::string& first, const std::vector<std::string>& names, std::string& error) {
-    if (first == "-h" || first == "--help") return true;
-    for (const std::string& name : names) {
-        if (first == name) return true;
+using Definitions = std::vector<std::unique_ptr<CommandDefinition>>;
+
+// -v and -q of whichever command was chosen.
+struct Verbosities {
+    bool verbose = false, quiet = false;
+};
+
+Definitions DefineCommands(CLI::App& app, HelpFormatter& formatter, CommandLine& out, Verbosities& verbosities) {
+    Definitions definitions;
+    const auto define = [&](Command command, const char* synopsis, const char* description) -> CommandDefinition& {
+        definitions.push_back(std::make_unique<CommandDefinition>(app, formatter, command, synopsis, description));
+        return *definitions.back();
+    };
+    DefineExport(define(Command::Export, "[SCENE] [-o FILE] [OPTIONS]",
+                        "Exports SCENE to a renderer scene file, its meshes to side files beside it."),
+                 out, false);
+    DefineExport(define(Command::Render, "[SCENE] [-o FILE] [OPTIONS]",
+                        "Exports SCENE as export does, then starts the renderer on the file written."),
+                 out, true);
+    DefineRenderFile(define(Command::RenderFile, "FILE [OPTIONS]", "Starts the renderer's GUI on a renderer scene file."),
+                     out);
+    DefinePreview(define(Command::Preview, "[SCENE] --material NAME [--export-only [-o FILE]] [OPTIONS]",
+                         "Writes one material of SCENE to the preview file and renders it on the installed preview\n"
+                         "scene, or only writes it (--export-only)."),
+                  out);
+    DefineRenderView(define(Command::RenderView, "[--size WxH] [--crop L,B,W,H] [--color R,G,B,A] -o FRAME.png",
+                            "Renders a frame through the plug-in's renderer item, as the host's render view does, and\n"
+                            "writes it as a PNG image."),
+                     out);
+    DefineConvert(define(Command::Convert, "MODEL -o SCENE.scene.json [OPTIONS]",
+                         "Imports MODEL (or a .scene.json file) and writes it as a host scene file."),
+                  out);
+    DefineSettings(define(Command::Settings, "[SCENE] [OPTIONS]",
+                          "Shows the settings page of SCENE as the host draws it: tabs, groups, rows, controls and\n"
+                          "their values."),
+                   out);
+    for (const std::unique_ptr<CommandDefinition>& definition : definitions) {
+        definition->Flag("-v,--verbose", "print every message of the plug-in, information included",
+                         [&verbosities] { verbosities.verbose = true; });
+        definition->Flag("-q,--quiet", "print errors only", [&verbosities] { verbosities.quiet = true; });
+    }
+    return definitions;
+}
+
+// The first argument names the command, or asks for help: CLI11 alone would also take a
+// command's name found later on the line.
+bool CheckFirstArgument(const std::string& first, const Definitions& definitions, std::string& error) {
+    if (first == "-h" || first == "--help" || first == "help") return true;
+    for (const std::unique_ptr<CommandDefinition>& definition : definitions) {
+        if (first == CommandName(definition->Which())) return true;
     }
     error = IsOption(first) ? "unknown option " + Quoted(first) : "unknown command " + Quoted(first);
     return false;
+}
+
+// "help" alone, "help help", or "help COMMAND" for that command's own help.
+bool ReadHelpTopics(const std::vector<std::string>& topics, const Definitions& definitions, CommandLine& out,
+                    std::string& error) {
+    out.command = Command::Help;
+    out.helpText = HelpText();
+    if (topics.empty()) return true;
+    if (IsOption(topics.front())) {
+        error = Unknown(topics.front());
+        return false;
+    }
+    if (topics.front() != "help") {
+        auto found = std::find_if(definitions.begin(), definitions.end(),
+                                  [&](const auto& definition) { return topics.front() == CommandName(definition->Which()); });
+        if (found == definitions.end()) {
+            error = "unknown command " + Quoted(topics.front());
+            return false;
+        }
+        out.helpText = (*found)->App().help("ostrake");
+    }
+    if (topics.size() > 1) {
+        error = Unknown(topics[1]);
+        return false;
+    }
+    return true;
 }
 
 // What each command needs beyond its options, once all are read.
@@ -431,6 +495,7 @@ bool FinishCommand(CommandLine& out, const std::optional<std::string>& positiona
             return true;
         case Command::RenderFile:
             if (!positional) return fail("render-file needs a FILE");
+            out.renderFile = *positional;
             out.changes.insert(out.changes.begin(), {*positional, "blxs_file", *positional});
             return true;
         case Command::Preview:
@@ -490,47 +555,14 @@ bool ParseCommandLine(std::span<const std::string> arguments, CommandLine& out, 
     app.allow_extras();
     app.require_subcommand(0, 1);
     app.set_help_flag("-h,--help");
-
-    bool verbose = false, quiet = false;
-    std::vector<std::unique_ptr<CommandDefinition>> definitions;
-    const auto define = [&](Command command, const char* synopsis, const char* description) -> CommandDefinition& {
-        definitions.push_back(std::make_unique<CommandDefinition>(app, *formatter, command, synopsis, description));
-        return *definitions.back();
-    };
-    CommandDefinition& exporting = define(Command::Export, "[SCENE] [-o FILE] [OPTIONS]",
-                                          "Exports SCENE to a renderer scene file, its meshes to side files beside it.");
-    DefineExport(exporting, out, false);
-    CommandDefinition& rendering = define(Command::Render, "[SCENE] [-o FILE] [OPTIONS]",
-                                          "Exports SCENE as export does, then starts the renderer on the file written.");
-    DefineExport(rendering, out, true);
-    DefineRenderFile(define(Command::RenderFile, "FILE [OPTIONS]", "Starts the renderer's GUI on a renderer scene file."),
-                     out);
-    DefinePreview(define(Command::Preview, "[SCENE] --material NAME [--export-only [-o FILE]] [OPTIONS]",
-                         "Writes one material of SCENE to the preview file and renders it on the installed preview\n"
-                         "scene, or only writes it (--export-only)."),
-                  out);
-    DefineRenderView(define(Command::RenderView, "[--size WxH] [--crop L,B,W,H] [--color R,G,B,A] -o FRAME.png",
-                            "Renders a frame through the plug-in's renderer item, as the host's render view does, and\n"
-                            "writes it as a PNG image."),
-                     out);
-    DefineConvert(define(Command::Convert, "MODEL -o SCENE.scene.json [OPTIONS]",
-                         "Imports MODEL (or a .scene.json file) and writes it as a host scene file."),
-                  out);
-    DefineSettings(define(Command::Settings, "[SCENE] [OPTIONS]",
-                          "Shows the settings page of SCENE as the host draws it: tabs, groups, rows, controls and\n"
-                          "their values."),
-                   out);
-    for (const std::unique_ptr<CommandDefinition>& definition : definitions) AddVerbosity(*definition, verbose, quiet);
-
+    Verbosities verbosities;
+    const Definitions definitions = DefineCommands(app, *formatter, out, verbosities);
     CLI::App* help = app.add_subcommand("help", "");
     help->allow_extras();
     std::vector<std::string> topics;
     help->add_option("COMMAND", topics)->expected(0, -1);
 
-    std::vector<std::string> names = {"help"};
-    for (const std::unique_ptr<CommandDefinition>& definition : definitions) names.push_back(CommandName(definition->Which()));
-    if (!CheckFirstArgument(arguments.front(), names, error)) return false;
-
+    if (!CheckFirstArgument(arguments.front(), definitions, error)) return false;
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -546,42 +578,21 @@ bool ParseCommandLine(std::span<const std::string> arguments, CommandLine& out, 
     // The arguments after "--" stay with the top level.
     const std::vector<std::string> afterEnd = app.remaining();
     if (help->parsed()) {
-        // "help" alone, or "help COMMAND" for a command's own help.
-        out.command = Command::Help;
-        out.helpText = HelpText();
         std::vector<std::string> rest = topics;
         for (const std::string& extra : help->remaining()) rest.push_back(extra);
         rest.insert(rest.end(), afterEnd.begin(), afterEnd.end());
-        if (rest.empty()) return true;
-        if (IsOption(rest.front())) {
-            error = Unknown(rest.front());
-            return false;
-        }
-        if (rest.front() != "help") {
-            auto found = std::find_if(definitions.begin(), definitions.end(),
-                                      [&](const auto& definition) { return rest.front() == CommandName(definition->Which()); });
-            if (found == definitions.end()) {
-                error = "unknown command " + Quoted(rest.front());
-                return false;
-            }
-            out.helpText = (*found)->App().help("ostrake");
-        }
-        if (rest.size() > 1) {
-            error = Unknown(rest[1]);
-            return false;
-        }
-        return true;
+        return ReadHelpTopics(rest, definitions, out, error);
     }
     for (const std::unique_ptr<CommandDefinition>& definition : definitions) {
         if (!definition->Chosen()) continue;
         out.command = definition->Which();
         std::optional<std::string> positional;
         if (!definition->Finish(afterEnd, positional, error)) return false;
-        if (verbose && quiet) {
+        if (verbosities.verbose && verbosities.quiet) {
             error = "--verbose and --quiet cannot go together";
             return false;
         }
-        out.verbosity = verbose ? Verbosity::Verbose : quiet ? Verbosity::Quiet : Verbosity::Normal;
+        out.verbosity = verbosities.verbose ? Verbosity::Verbose : verbosities.quiet ? Verbosity::Quiet : Verbosity::Normal;
         return FinishCommand(out, positional, error);
     }
     out.helpText = HelpText();

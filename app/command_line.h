@@ -47,6 +47,7 @@ struct CommandLine {
     bool frame = false;                    // --frame
     bool defaultLight = true;              // off with --no-default-light
     Verbosity verbosity = Verbosity::Normal;
+    std::string renderFile;                // render-file FILE
     bool exportOnly = false;               // preview --export-only
     std::string material;                  // preview --material
     // renderview: --size, --crop, --color.

@@ -1,8 +1,10 @@
 #include "export_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -27,17 +29,18 @@ const char* Button(const CommandLine& commandLine) {
 
 // How many frames the animation export goes through: the play range, In to Out, by the frame
 // step (at least 1).
-int FramesToExport(const SceneSession& session) {
+int FramesToExport(SceneSession& session) {
     const XSI::Property playControl(
         XSI::Application().GetActiveProject().GetProperties().GetItem("Play Control"));
     if (!playControl.IsValid()) return 0;
     const int first = static_cast<int>(playControl.GetParameterValue("In", XSI::kCurrentTimeMarker));
     const int last = static_cast<int>(playControl.GetParameterValue("Out", XSI::kCurrentTimeMarker));
-    const long long step = std::max(1, std::stoi(session.Setting("bframestep")));
+    const long long step = std::max(1, static_cast<int>(session.Property().GetParameterValue("bframestep")));
     return first > last ? 0 : static_cast<int>((static_cast<long long>(last) - first) / step + 1);
 }
 
-// The file that ends a name without its extension ("out.xml" with ".lxq" gives "out.lxq").
+// The path with another extension, as the plug-in names the queue file: the extension is what
+// follows the last "." of the file name, never a "." of a folder ("out.xml" gives "out.lxq").
 std::string WithExtension(const std::string& file, const std::string& extension) {
     const size_t slash = file.rfind('/');
     const size_t dot = file.rfind('.');

@@ -11,6 +11,7 @@
 #include "export_command.h"
 #include "interruption.h"
 #include "preview_command.h"
+#include "render_file_command.h"
 #include "renderview_command.h"
 #include "settings_command.h"
 #include "usage.h"

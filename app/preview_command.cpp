@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "document/session.h"
 #include "exit_status.h"
@@ -24,9 +23,9 @@ constexpr const char* kResourcePreviewFile = "/Velorin/resources/preview.xml";
 // What the plug-in logs when the scene uses no material of the name asked for.
 constexpr const char* kNoSuchMaterial = "Any material data";
 
-int Refuse(const std::string& message, int status) {
+int Refuse(const std::string& message) {
     std::fprintf(stderr, "ostrake: %s\n", message.c_str());
-    return status;
+    return kExitUsage;
 }
 
 }  // namespace
@@ -35,7 +34,7 @@ int RunPreview(const CommandLine& given) {
     CommandLine commandLine = given;
     std::string error;
     if (!ResolveOutputChanges(commandLine, PortableFileName(commandLine.material) + ".xml", error)) {
-        return Refuse(error, kExitUsage);
+        return Refuse(error);
     }
     SceneSession session(commandLine);
     if (std::optional<int> failed = session.Open(BundledSampleScene())) return *failed;
@@ -47,8 +46,8 @@ int RunPreview(const CommandLine& given) {
     const int status = session.Status();
     if (status == kExitInterrupted) return status;
     if (session.Messages().Logged(kNoSuchMaterial)) {
-        return Refuse("--material " + commandLine.material + ": the scene has no material of that name that an object uses; nothing was written",
-                      kExitUsage);
+        return Refuse("--material " + commandLine.material +
+                      ": the scene has no material of that name that an object uses; nothing was written");
     }
     const std::string name = std::filesystem::path(previewFile).filename().string();
     if (FolderSnapshot(before.Folder()).WrittenSince(before).contains(name)) {
@@ -56,22 +55,6 @@ int RunPreview(const CommandLine& given) {
         if (!commandLine.exportOnly && status == kExitSuccess) line += "; renderer started on the preview scene";
         session.Messages().Summary(line);
     }
-    return status;
-}
-
-int RunRenderFile(const CommandLine& commandLine) {
-    const std::string& file = commandLine.changes.front().value;
-    std::error_code fault;
-    if (!std::filesystem::is_regular_file(file, fault)) {
-        return Refuse(file + ": " + (std::filesystem::exists(file, fault) ? "is not a file" : "no such file") +
-                          " to render",
-                      kExitUsage);
-    }
-    SceneSession session(commandLine);
-    if (std::optional<int> failed = session.Open(BundledSampleScene())) return *failed;
-    XSI::host::PressButton(session.Property(), "bre_render");
-    const int status = session.Status();
-    if (status == kExitSuccess) session.Messages().Summary("Started the renderer on " + file);
     return status;
 }
 

@@ -9,8 +9,4 @@ namespace ostrake::cli {
 // status: 2 when the scene uses no material of that name (nothing is written).
 int RunPreview(const CommandLine& commandLine);
 
-// `ostrake render-file FILE`: the page's "Render loaded file" (bre_render) on FILE, with the
-// settings of the bundled scene or of --scene. Returns the exit status: 2 when FILE is no file.
-int RunRenderFile(const CommandLine& commandLine);
-
 }  // namespace ostrake::cli
