@@ -22,8 +22,6 @@ public:
     // From now on each showing of the bar is one of `total` frames: the line begins with
     // "Frame <n>/<total> ".
     void CountFrames(int total);
-    // Whether the bar is drawn at all (standard error is a terminal).
-    bool Active() const { return active_; }
 
 private:
     void Clear();
