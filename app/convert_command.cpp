@@ -4,27 +4,43 @@
 #include <string>
 
 #include "exit_status.h"
+#include "interruption.h"
 #include "message_printer.h"
+#include "output_path.h"
 #include "plugin_library.h"
 #include "referenced_files.h"
 #include "scene_files/scene_writer.h"
 #include "scene_input.h"
 
 namespace ostrake::cli {
+namespace {
+
+int Fail(const std::string& message, int status) {
+    std::fprintf(stderr, "ostrake: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
 
 int RunConvert(const CommandLine& commandLine) {
-    MessagePrinter messages;
+    std::string output, error;
+    if (!ResolveOutputPath("-o " + commandLine.outputPath, commandLine.outputPath,
+                           SceneStem(commandLine.scenePath) + ".scene.json", commandLine.scenePath, output, error)) {
+        return Fail(error, kExitUsage);
+    }
+    MessagePrinter messages(commandLine.verbosity);
     const LoadedPlugin plugin(commandLine.pluginPath);
     if (!plugin.Loaded()) return kExitUsage;
     LoadedScene scene;
-    if (!LoadSceneOrModel(commandLine, std::string(), scene)) return kExitUsage;
+    if (std::optional<int> failed = LoadSceneOrModel(commandLine, std::string(), scene)) return *failed;
+    if (Interrupted()) return ReportInterrupted(commandLine.verbosity);
 
-    std::string error;
-    if (!PlaceReferencedFiles(commandLine.outputPath, commandLine.paths, scene.embeddedImages, error) ||
-        !XSI::host::WriteSceneFile(commandLine.outputPath, error)) {
-        std::fprintf(stderr, "ostrake: %s\n", error.c_str());
-        return kExitLoggedError;
+    if (!MakeFoldersFor(output, error) ||
+        !PlaceReferencedFiles(output, commandLine.paths, scene.embeddedImages, error) ||
+        !XSI::host::WriteSceneFile(output, error)) {
+        return Fail(error, kExitLoggedError);
     }
+    messages.Summary("Wrote " + output);
     return messages.SawError() ? kExitLoggedError : kExitSuccess;
 }
 

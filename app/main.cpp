@@ -4,24 +4,44 @@
 #include <string>
 #include <vector>
 
+#include "command_guard.h"
 #include "command_line.h"
 #include "convert_command.h"
 #include "exit_status.h"
 #include "export_command.h"
+#include "interruption.h"
+#include "preview_command.h"
+#include "render_file_command.h"
+#include "renderview_command.h"
 #include "settings_command.h"
 #include "usage.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(const std::vector<std::string>& arguments) {
     using namespace ostrake::cli;
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine commandLine;
     std::string error;
     if (!ParseCommandLine(arguments, commandLine, error)) return ReportUsageError(error);
     switch (commandLine.command) {
-        case Command::Help: std::fputs(HelpText(), stdout); return kExitSuccess;
-        case Command::Export: return RunExport(commandLine);
+        case Command::Help: std::fputs(commandLine.helpText.c_str(), stdout); return kExitSuccess;
+        case Command::Export:
+        case Command::Render: return RunExport(commandLine);
+        case Command::RenderFile: return RunRenderFile(commandLine);
+        case Command::Preview: return RunPreview(commandLine);
+        case Command::RenderView: return RunRenderView(commandLine);
         case Command::Settings: return RunSettings(commandLine);
         case Command::Convert: return RunConvert(commandLine);
     }
     return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace ostrake::cli;
+    return RunGuarded([&] {
+        const InterruptHandling interrupts;
+        return Run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    });
 }

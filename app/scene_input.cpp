@@ -1,15 +1,78 @@
 #include "scene_input.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
+#include "exit_status.h"
 #include "importers/import_messages.h"
 #include "importers/scene_defaults.h"
+#include "interruption.h"
 #include "scene_files/scene_loader.h"
 
+#ifndef OSTRAKE_SOURCE_DIR
+#define OSTRAKE_SOURCE_DIR "."
+#endif
+
 namespace ostrake::cli {
+namespace {
+
+constexpr const char* kStandardInputName = "standard input";
+// More than a host scene on standard input should hold: its meshes belong in mesh files.
+constexpr size_t kLargestStandardInput = size_t(1) << 30;
+constexpr int kInterruptLookMilliseconds = 100;
+
+std::optional<int> Refuse(const std::string& message) {
+    std::fprintf(stderr, "ostrake: %s\n", message.c_str());
+    return kExitUsage;
+}
+
+// All of standard input. Waits in short looks, so that Ctrl-C ends a wait on a terminal.
+std::optional<int> ReadStandardInput(Verbosity verbosity, std::string& text) {
+    char buffer[1 << 16];
+    for (;;) {
+        struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&input, 1, kInterruptLookMilliseconds);
+        if (Interrupted()) return ReportInterrupted(verbosity);
+        if (ready < 0 && errno != EINTR) return Refuse(std::string(kStandardInputName) + ": cannot read: " + std::strerror(errno));
+        if (ready <= 0) continue;
+        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got == 0) return std::nullopt;
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return Refuse(std::string(kStandardInputName) + ": cannot read: " + std::strerror(errno));
+        }
+        if (text.size() + static_cast<size_t>(got) > kLargestStandardInput) {
+            return Refuse(std::string(kStandardInputName) + ": more than 1 GiB; give so large a scene as a file");
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+std::optional<int> LoadStandardInput(const CommandLine& commandLine) {
+    if (commandLine.frame) {
+        return Refuse("--frame: a scene on standard input gets no framing camera; give it as a file");
+    }
+    std::string json;
+    if (std::optional<int> failed = ReadStandardInput(commandLine.verbosity, json)) return failed;
+    std::error_code ignored;
+    const XSI::host::SceneLoadResult scene =
+        XSI::host::LoadSceneText(json, kStandardInputName, std::filesystem::current_path(ignored).string());
+    if (scene.ok) return std::nullopt;
+    return Refuse(scene.error);
+}
+
+}  // namespace
+
+const char* BundledSampleScene() { return OSTRAKE_SOURCE_DIR "/scenes/sample.scene.json"; }
 
 bool IsHostSceneFile(const std::string& path) {
     // No model format that the importer reads is JSON under this extension (glTF's is ".gltf").
@@ -19,8 +82,12 @@ bool IsHostSceneFile(const std::string& path) {
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-bool LoadSceneOrModel(const CommandLine& commandLine, const std::string& fallback, LoadedScene& loaded) {
+std::optional<int> LoadSceneOrModel(const CommandLine& commandLine, const std::string& fallback, LoadedScene& loaded) {
     const std::string path = commandLine.scenePath.value_or(fallback);
+    if (path == kStandardInput) return LoadStandardInput(commandLine);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return Refuse(path + ": is a folder, not a scene file or a model");
+
     std::string error;
     if (IsHostSceneFile(path)) {
         // A scene file keeps its own cameras and lights; --frame adds the framing camera.
@@ -31,18 +98,17 @@ bool LoadSceneOrModel(const CommandLine& commandLine, const std::string& fallbac
             };
         }
         const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneFile(path, finish);
-        if (scene.ok) return true;
+        if (scene.ok) return std::nullopt;
         error = scene.error;
     } else {
         XSI::host::ModelImportResult model = XSI::host::ImportModel(path, {commandLine.frame, commandLine.defaultLight});
         if (model.ok) {
             loaded.embeddedImages = std::move(model.embeddedImages);
-            return true;
+            return std::nullopt;
         }
         error = model.error;
     }
-    std::fprintf(stderr, "ostrake: %s\n", error.c_str());
-    return false;
+    return Refuse(error);
 }
 
 }  // namespace ostrake::cli

@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "exit_status.h"
-#include "message_printer.h"
 #include "page_html.h"
 #include "page_text.h"
-#include "plugin_library.h"
 #include "plugins/shown_page.h"
 #include "scene_files/file_writing.h"
-#include "scene_input.h"
+#include "scene_session.h"
 #include "setting_values.h"
-#include "settings_property.h"
 
 namespace ostrake::cli {
 namespace {
@@ -67,15 +64,10 @@ void PrintParameters(const XSI::CustomProperty& property) {
 }  // namespace
 
 int RunSettings(const CommandLine& commandLine) {
-    MessagePrinter messages;
-    const LoadedPlugin plugin(commandLine.pluginPath);
-    if (!plugin.Loaded()) return kExitUsage;
-
     // Without a scene the active scene is still the host's empty one.
-    LoadedScene scene;
-    if (commandLine.scenePath && !LoadSceneOrModel(commandLine, std::string(), scene)) return kExitUsage;
-    XSI::CustomProperty property;
-    if (const std::optional<int> failed = OpenSettingsWithChanges(commandLine.changes, property)) return *failed;
+    SceneSession session(commandLine);
+    if (std::optional<int> failed = session.Open(std::string())) return *failed;
+    const XSI::CustomProperty& property = session.Property();
 
     const std::vector<XSI::host::PageElement> page = XSI::host::ShownPage(property.GetRef());
     if (commandLine.listParameters) PrintParameters(property);
@@ -85,11 +77,12 @@ int RunSettings(const CommandLine& commandLine) {
             std::fprintf(stderr, "ostrake: %s\n", error.c_str());
             return kExitLoggedError;
         }
+        session.Messages().Summary("Wrote " + *commandLine.htmlPath);
     } else if (!commandLine.listParameters) {
         const std::string text = PageText(page);
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
-    return messages.SawError() ? kExitLoggedError : kExitSuccess;
+    return session.Status();
 }
 
 }  // namespace ostrake::cli

@@ -47,6 +47,9 @@ void TerminalProgress::Update(const XSI::host::ProgressState& state) {
         return;
     }
     std::string line = ProgressLine(state);
+    if (frames_ > 0) {
+        line = "Frame " + std::to_string(state.timesShown - showsBeforeFrames_) + "/" + std::to_string(frames_) + " " + line;
+    }
     if (line == line_) return;
     line_ = std::move(line);
     Put(kClearLine + line_);
@@ -58,6 +61,11 @@ void TerminalProgress::Suspend() {
 
 void TerminalProgress::Resume() {
     if (active_ && !line_.empty()) Put("\r" + line_);
+}
+
+void TerminalProgress::CountFrames(int total) {
+    frames_ = total;
+    showsBeforeFrames_ = XSI::host::Progress().timesShown;
 }
 
 void TerminalProgress::Clear() {

@@ -19,12 +19,17 @@ public:
     // Clears the line for a message to be printed, and draws it again afterwards.
     void Suspend();
     void Resume();
+    // From now on each showing of the bar is one of `total` frames: the line begins with
+    // "Frame <n>/<total> ".
+    void CountFrames(int total);
 
 private:
     void Clear();
 
     bool active_ = false;
     std::string line_;  // what is drawn now; empty when nothing is
+    int frames_ = 0;
+    int showsBeforeFrames_ = 0;
 };
 
 // The bar's line: caption, a bar of the value's share of the range, "value/maximum".

@@ -4,7 +4,8 @@
 // What the `ostrake` command says about its own use.
 namespace ostrake::cli {
 
-// The help text: the commands, their options, where the settings are listed, the exit statuses.
+// The overall help: the commands, where each command's options and the settings are listed,
+// the exit statuses. Each command's own help comes from its options (command_line.cpp).
 const char* HelpText();
 // Prints "ostrake: <message>" and a pointer to the help on standard error; returns the usage
 // exit status.

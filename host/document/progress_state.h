@@ -27,6 +27,11 @@ ProgressState& Progress();
 void ResetProgress();
 // Presses the cancel button once the bar has been incremented that many times after being shown.
 void PressCancelAfter(int increments);
+// The cancel button pressed from outside the host's thread: from a signal handler (it only sets
+// a lock-free flag) or another thread. Every bar that allows cancelling reports the press from
+// then on, a bar shown later too, until ResetProgress.
+void PressCancelFromOutside() noexcept;
+bool CancelPressedFromOutside() noexcept;
 // Called whenever the bar changes (the command line draws it).
 void SetProgressListener(std::function<void(const ProgressState&)> listener);
 void NotifyProgress();

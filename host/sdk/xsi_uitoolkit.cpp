@@ -2,6 +2,8 @@
 
 #include "document/progress_state.h"
 
+#include <atomic>
+
 namespace XSI {
 using host::Progress;
 using host::NotifyProgress;
@@ -37,7 +39,7 @@ bool ProgressBar::GetCancelEnabled() const { return Progress().cancelEnabled; }
 bool ProgressBar::IsCancelPressed() const {
     const host::ProgressState& state = Progress();
     if (!state.visible || !state.cancelEnabled) return false;
-    if (state.cancelPressed) return true;
+    if (state.cancelPressed || host::CancelPressedFromOutside()) return true;
     return state.cancelAfterIncrements >= 0 && state.incrementsWhileVisible >= state.cancelAfterIncrements;
 }
 
@@ -53,6 +55,10 @@ int ProgressBar::Increment(int amount) {
 
 namespace XSI::host {
 namespace {
+// Lock-free, so that a signal handler may set it.
+constinit std::atomic<bool> cancelFromOutside{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 std::function<void(const ProgressState&)>& Listener() {
     static std::function<void(const ProgressState&)> listener;
     return listener;
@@ -64,7 +70,12 @@ ProgressState& Progress() {
     return state;
 }
 
-void ResetProgress() { Progress() = ProgressState(); }
+void ResetProgress() {
+    Progress() = ProgressState();
+    cancelFromOutside.store(false);
+}
+void PressCancelFromOutside() noexcept { cancelFromOutside.store(true); }
+bool CancelPressedFromOutside() noexcept { return cancelFromOutside.load(); }
 void PressCancelAfter(int increments) { Progress().cancelAfterIncrements = increments; }
 void SetProgressListener(std::function<void(const ProgressState&)> listener) { Listener() = std::move(listener); }
 void NotifyProgress() {

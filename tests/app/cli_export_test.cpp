@@ -39,18 +39,34 @@ protected:
     TempFolder temp_;
 };
 
-TEST_F(app_cli_export, WritesTheSceneAndPrintsTheLogWithSeverities) {
-    const OstrakeRun run = Export("quad_and_camera.scene.json");
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(FolderEntries(temp_.Path()), WithQuadSideFiles({"out.xml"}));
-    const std::string scene = ReadFile(temp_.Path() / "out.xml");
-    EXPECT_TRUE(Has(scene, "<scene version=")) << scene;
-    EXPECT_TRUE(Has(scene, "</scene>")) << scene;
-    EXPECT_TRUE(Has(run.err, "INFO: Parameter Changed: fileExport\n")) << run.err;
-    EXPECT_EQ(run.out, "");
-    // Standard error is no terminal here: no progress bar.
-    EXPECT_FALSE(Has(run.err, "\r")) << run.err;
-    EXPECT_FALSE(Has(run.err, "Exporting Scene data")) << run.err;
+// By default a successful export says only what it wrote, in one line; --verbose adds every
+// message of the plug-in with its severity, --quiet says nothing.
+TEST_F(app_cli_export, WritesTheSceneAndSaysWhatItWrote) {
+    const std::string summary = R"(Wrote [^\n]*/out\.xml: 1 shape, 2 side files, [0-9.]+ (bytes|KB) in [0-9.]+ s\n)";
+    struct Case {
+        std::vector<std::string> more;
+        std::string err;  // a pattern for the whole of standard error
+    };
+    const std::vector<Case> cases = {
+        {{}, summary},
+        {{"-v"}, R"(INFO: Parameter Changed: fileExport\n(INFO: [^\n]*\n)*)" + summary + R"(INFO: Ostrake has been unloaded\.\n)"},
+        {{"--verbose"}, R"(INFO: Parameter Changed: fileExport\n(INFO: [^\n]*\n)*)" + summary + R"(INFO: Ostrake has been unloaded\.\n)"},
+        {{"-q"}, ""},
+        {{"--quiet"}, ""},
+    };
+    for (const Case& verbosity : cases) {
+        SCOPED_TRACE(::testing::PrintToString(verbosity.more));
+        const OstrakeRun run = Export("quad_and_camera.scene.json", verbosity.more);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(FolderEntries(temp_.Path()), WithQuadSideFiles({"out.xml"}));
+        const std::string scene = ReadFile(temp_.Path() / "out.xml");
+        EXPECT_TRUE(Has(scene, "<scene version=")) << scene;
+        EXPECT_TRUE(Has(scene, "</scene>")) << scene;
+        EXPECT_TRUE(std::regex_match(run.err, std::regex(verbosity.err))) << run.err;
+        EXPECT_EQ(run.out, "");
+        // Standard error is no terminal here: no progress bar.
+        EXPECT_FALSE(Has(run.err, "\r")) << run.err;
+    }
 }
 
 TEST_F(app_cli_export, ValuesThatFitTheirParametersAreChanged) {
@@ -61,7 +77,7 @@ TEST_F(app_cli_export, ValuesThatFitTheirParametersAreChanged) {
     };
     for (const auto& [name, value] : cases) {
         SCOPED_TRACE(name + "=" + value);
-        const OstrakeRun run = Export("quad_and_camera.scene.json", {"--set", name + "=" + value});
+        const OstrakeRun run = Export("quad_and_camera.scene.json", {"--set", name + "=" + value, "-v"});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_TRUE(Has(run.err, "INFO: Parameter Changed: " + name + "\n")) << run.err;
     }
@@ -91,7 +107,6 @@ TEST_F(app_cli_export, FatalAndErrorMessagesGiveExitStatusOne) {
         {"no_camera.scene.json", {},
          "FATAL: Any camera! Check a visible cameras in scene or switch ON 'export hidden cameras'\n"},
         {"quad_and_camera.scene.json", {"-o", ""}, "FATAL: Filename is empty\n"},
-        {"quad_and_camera.scene.json", {"-o", temp_ / "missing/out.xml"}, "ERROR: Cannot write file: "},
     };
     for (const Case& failing : cases) {
         SCOPED_TRACE(failing.scene + " " + ::testing::PrintToString(failing.more));
@@ -171,7 +186,7 @@ TEST_F(app_cli_export, WithoutASceneExportsTheBundledSample) {
 // On a terminal the bar is one line redrawn in place, cleared when hidden, and messages still
 // come as whole lines.
 TEST_F(app_cli_export, ProgressBarIsDrawnOnATerminalAndClearedAfterwards) {
-    const OstrakeRun run = Export("quad_and_camera.scene.json", {}, RunOptions().OnTerminal());
+    const OstrakeRun run = Export("quad_and_camera.scene.json", {"-v"}, RunOptions().OnTerminal());
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     const size_t bar = run.err.rfind("\r\033[KExporting Scene data.. [");
     ASSERT_NE(bar, std::string::npos) << run.err;
@@ -179,6 +194,23 @@ TEST_F(app_cli_export, ProgressBarIsDrawnOnATerminalAndClearedAfterwards) {
     EXPECT_NE(run.err.find("\r\033[K", bar + 1), std::string::npos) << "the bar is not cleared:\n" << run.err;
     EXPECT_TRUE(Has(run.err, "INFO: Parameter Changed: fileExport\r\n")) << run.err;
     EXPECT_TRUE(std::filesystem::exists(temp_.Path() / "out.xml"));
+}
+
+// An animation's bar says which frame of how many it shows; in a pipe nothing of it is printed.
+TEST_F(app_cli_export, AnimationProgressCountsTheFrames) {
+    const OstrakeRun run = Export("quad_and_camera.scene.json", {"--anim"}, RunOptions().OnTerminal());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    for (int frame = 1; frame <= 4; ++frame) {
+        EXPECT_TRUE(Has(run.err, "\r\033[KFrame " + std::to_string(frame) + "/4 Exporting Scene data.. [")) << run.err;
+    }
+    // How many side files there are depends on what the frames share.
+    const std::string summary = "\r\033[KWrote " + (temp_ / "out.lxq") + ": 4 frames, 4 shapes, ";
+    ASSERT_NE(run.err.rfind(summary), std::string::npos) << "the summary comes after the bar is cleared:\n" << run.err;
+    EXPECT_EQ(run.err.find('\033', run.err.rfind(summary) + summary.size()), std::string::npos) << "a bar after the summary:\n" << run.err;
+    const OstrakeRun piped = Export("quad_and_camera.scene.json", {"--anim"});
+    EXPECT_EQ(piped.exitStatus, 0) << piped.err;
+    EXPECT_FALSE(Has(piped.err, "\r")) << piped.err;
+    EXPECT_FALSE(Has(piped.err, "Frame")) << piped.err;
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST_F(app_cli_paths, ConvertWritesPathsThatTheLoaderReadsBack) {
 
 TEST_F(app_cli_model, AModelWithoutLightsGetsASkyUnlessRefused) {
     WriteFile(temp_.Path() / "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-    const OstrakeRun lit = Run({"export", temp_ / "tri.obj", "-o", temp_ / "lit.xml"});
+    const OstrakeRun lit = Run({"export", temp_ / "tri.obj", "-o", temp_ / "lit.xml", "-v"});
     ASSERT_EQ(lit.exitStatus, 0) << lit.err;
     EXPECT_TRUE(Has(lit.err, "INFO: " + (temp_ / "tri.obj") + ": the model has no light; a sky was added")) << lit.err;
     EXPECT_TRUE(Has(ReadFile(temp_.Path() / "lit.xml"), "<emitter type=\"sky\">"));

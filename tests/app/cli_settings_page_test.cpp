@@ -32,7 +32,7 @@ TEST(app_cli_settings_page, PrintsTheSampleScenesPageAsThePersonSeesIt) {
     const std::string sample = (fs::path(OSTRAKE_SOURCE_DIR) / "scenes" / "sample.scene.json").string();
     const OstrakeRun run = RunOstrake({"settings", sample, "--plugin", OSTRAKE_PLUGIN_LIBRARY}, FixedPaths(temp.Path()));
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, kUnloaded);
+    EXPECT_EQ(run.err, "") << "by default only warnings and errors are printed";
     EXPECT_TRUE(MatchesGolden(run.out, "settings-page-sample/page.txt"));
     EXPECT_TRUE(FolderEntries(temp.Path()).empty()) << "settings wrote a file";
 }
@@ -44,7 +44,7 @@ TEST(app_cli_settings_page, ChangesAreMadeOnThePageBeforeItIsPrinted) {
     ASSERT_EQ(before.exitStatus, 0) << before.err;
     const OstrakeRun run = RunOstrake(
         {"settings", "--set", "save_tga=true", "--set", "mode_rtga=0", "--set", "bsurfaceint=2", "--set", "bsampler=0",
-         "--set", "Width=1920"},
+         "--set", "Width=1920", "-v"},
         {temp.Path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err,
@@ -91,7 +91,8 @@ TEST(app_cli_settings_page, StrangeValuesKeepTheFramesWhole) {
     EXPECT_TRUE(Has(run.out, "| Export to file [/rendus/été/aperçu.xml] [...]")) << run.out;
 }
 
-// The plug-in is unloaded at the end of every run that loaded it, whatever the outcome.
+// The plug-in is unloaded at the end of every run that loaded it, whatever the outcome (its
+// message shows with --verbose).
 TEST(app_cli_settings_page, UnloadMessageClosesEveryRun) {
     TempFolder temp;
     const std::string scene = FixtureScene("quad_and_camera.scene.json");
@@ -107,7 +108,9 @@ TEST(app_cli_settings_page, UnloadMessageClosesEveryRun) {
     };
     for (const std::vector<std::string>& arguments : runs) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
-        const OstrakeRun run = RunOstrake(arguments, {temp.Path()});
+        std::vector<std::string> verbose = arguments;
+        verbose.push_back("-v");
+        const OstrakeRun run = RunOstrake(verbose, {temp.Path()});
         ASSERT_GE(run.err.size(), std::string(kUnloaded).size()) << run.err;
         EXPECT_EQ(run.err.substr(run.err.size() - std::string(kUnloaded).size()), kUnloaded) << run.err;
         EXPECT_EQ(run.err.find(kUnloaded), run.err.size() - std::string(kUnloaded).size()) << "unloaded twice";

@@ -51,7 +51,7 @@ TEST(app_cli_settings, ListsEachParameterWithTypeDefaultAndRange) {
     TempFolder temp;
     const OstrakeRun run = RunOstrake({"settings", "--parameters"}, {temp.Path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, "INFO: Ostrake has been unloaded.\n");
+    EXPECT_EQ(run.err, "");
     const std::map<std::string, ListedSetting> settings = ListedSettings(run.out);
     const std::vector<std::pair<std::string, ListedSetting>> expected = {
         {"use_hidden_obj", {"bool", "true", ""}},
@@ -93,7 +93,7 @@ TEST(app_cli_settings, ListedDefaultsAreAcceptedBySetWithinTheirRange) {
     ASSERT_FALSE(settings.empty()) << listing.out;
 
     const std::string scene = FixtureScene("quad_and_camera.scene.json");
-    std::vector<std::string> accepted = {"export", scene};
+    std::vector<std::string> accepted = {"export", scene, "-v"};
     for (const auto& [name, setting] : settings) {
         const std::string assignment = name + "=" + Unquoted(setting.defaultText);
         if (DefaultWithinRange(setting)) {

@@ -57,6 +57,38 @@ TEST(app_cli_usage, MalformedCommandLinesAreUsageErrors) {
         {{"convert", "a.glb", "b.glb", "-o", "c.scene.json"}, "unexpected argument \"b.glb\" (convert takes one MODEL)"},
         {{"convert", "a.glb", "-o", "c.scene.json", "--set", "Width=3"}, "unknown option \"--set\""},
         {{"convert", "a.glb", "-o", "c.scene.json", "--anim"}, "unknown option \"--anim\""},
+        {{"export", "-v", "-q"}, "--verbose and --quiet cannot go together"},
+        {{"settings", "--quiet", "--verbose"}, "--verbose and --quiet cannot go together"},
+        {{"export", "--verbose=1"}, "--verbose takes no value"},
+        {{"help", "export", "extra"}, "unexpected argument \"extra\""},
+        {{"help", "--frob"}, "unknown option \"--frob\""},
+        {{"render", "a.scene.json", "b.scene.json"}, "unexpected argument \"b.scene.json\" (render takes one SCENE)"},
+        {{"render", "--html", "page.html"}, "unknown option \"--html\""},
+        {{"render", "--set", "Width"}, "--set Width: expected NAME=VALUE"},
+        {{"render-file"}, "render-file needs a FILE"},
+        {{"render-file", "a.xml", "b.xml"}, "unexpected argument \"b.xml\" (render-file takes one FILE)"},
+        {{"render-file", "a.xml", "--anim"}, "unknown option \"--anim\""},
+        {{"render-file", "a.xml", "--scene"}, "--scene needs a SCENE"},
+        {{"preview"}, "preview needs --material NAME"},
+        {{"preview", "--material"}, "--material needs a NAME"},
+        {{"preview", "--material", ""}, "--material needs a NAME"},
+        {{"preview", "--material", "Red", "-o", "red.xml"}, "-o red.xml needs --export-only"},
+        {{"preview", "--material", "Red", "--anim"}, "unknown option \"--anim\""},
+        {{"renderview"}, "renderview needs -o FRAME.png"},
+        {{"renderview", "a.scene.json", "-o", "f.png"}, "unexpected argument \"a.scene.json\" (renderview takes no SCENE)"},
+        {{"renderview", "-o", "f.png", "--set", "Width=3"}, "unknown option \"--set\""},
+        {{"renderview", "-o", "f.png", "--size", "64"}, "--size 64: expected WIDTHxHEIGHT, each from 1 to 16384 pixels"},
+        {{"renderview", "-o", "f.png", "--size", "0x64"}, "--size 0x64: expected WIDTHxHEIGHT"},
+        {{"renderview", "-o", "f.png", "--size", "64x-1"}, "--size 64x-1: expected WIDTHxHEIGHT"},
+        {{"renderview", "-o", "f.png", "--size", "16385x8"}, "--size 16385x8: expected WIDTHxHEIGHT"},
+        {{"renderview", "-o", "f.png", "--size", "64x64x2"}, "--size 64x64x2: expected WIDTHxHEIGHT"},
+        {{"renderview", "-o", "f.png", "--crop", "1,2,3"}, "--crop 1,2,3: expected LEFT,BOTTOM,WIDTH,HEIGHT in pixels"},
+        {{"renderview", "-o", "f.png", "--size", "64x64", "--crop", "10,20,60,10"},
+         "--crop 10,20,60,10: the window must hold at least one pixel and lie within the frame of 64x64 pixels"},
+        {{"renderview", "-o", "f.png", "--crop", "0,0,0,5"}, "--crop 0,0,0,5: the window must hold at least one pixel"},
+        {{"renderview", "-o", "f.png", "--color", "1,0,0"}, "--color 1,0,0: expected R,G,B,A, four numbers"},
+        {{"renderview", "-o", "f.png", "--color", "1,0,0,nan"}, "--color 1,0,0,nan: expected R,G,B,A, four numbers"},
+        {{"renderview", "-o", "f.png", "--color", "red"}, "--color red: expected R,G,B,A, four numbers"},
     };
     for (const UsageCase& usage : cases) {
         TempFolder folder;
@@ -100,15 +132,9 @@ TEST(app_cli_usage, SettingsThatDoNotFitAreUsageErrors) {
                      "--set nosuch=1: no setting named \"nosuch\" (ostrake settings --parameters lists them)", folder);
 }
 
-TEST(app_cli_help, EveryWayToAskGivesTheSameCompleteHelp) {
-    const std::vector<std::vector<std::string>> ways = {
-        {"--help"}, {"-h"}, {"help"}, {"help", "export"}, {"export", "--help"}, {"settings", "--help"},
-        {"help", "convert"}, {"convert", "--help"},
-    };
+void ExpectHelp(const std::vector<std::vector<std::string>>& ways, const std::vector<std::string>& parts) {
     const OstrakeRun first = RunOstrake(ways.front());
-    for (const char* part : {"export [SCENE]", "settings", "-o FILE", "--set NAME=VALUE", "--anim", "--plugin PATH",
-                             "OSTRAKE_PLUGIN", "listed by: ostrake settings", "Exit status", "convert MODEL",
-                             "-o SCENE.scene.json", "--paths MODE", "--frame", "--no-default-light", "glTF"}) {
+    for (const std::string& part : parts) {
         EXPECT_NE(first.out.find(part), std::string::npos) << "the help lacks " << part << ":\n" << first.out;
     }
     for (const std::vector<std::string>& way : ways) {
@@ -117,6 +143,45 @@ TEST(app_cli_help, EveryWayToAskGivesTheSameCompleteHelp) {
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(run.out, first.out);
         EXPECT_EQ(run.err, "");
+    }
+}
+
+// The overall help lists the commands; each command's own help (ostrake COMMAND --help, or
+// ostrake help COMMAND) lists its options.
+TEST(app_cli_help, EveryWayToAskGivesTheSameCompleteHelp) {
+    ExpectHelp({{"--help"}, {"-h"}, {"help"}, {"help", "help"}},
+               {"export [SCENE]", "render [SCENE]", "render-file FILE", "preview [SCENE]", "renderview", "settings [SCENE]",
+                "convert MODEL", "glTF", "standard input", "COMMAND --help", "--verbose", "--quiet",
+                "listed by: ostrake settings", "Exit status", "130"});
+    struct CommandHelp {
+        std::string command;
+        std::vector<std::string> parts;
+    };
+    const std::vector<std::string> scene = {"SCENE", "standard input", "--plugin PATH", "OSTRAKE_PLUGIN", "-v,--verbose",
+                                            "-q,--quiet", "Exit status"};
+    const auto with = [&scene](std::vector<std::string> parts) {
+        parts.insert(parts.end(), scene.begin(), scene.end());
+        return parts;
+    };
+    const std::vector<CommandHelp> commands = {
+        {"export", with({"Usage: ostrake export [SCENE] [-o FILE]", "-o FILE", "--set NAME=VALUE", "--anim", "--paths MODE",
+                         "--frame", "--no-default-light", "missing folders", "ending in \"/\"", "Without -o", "tmp.xml",
+                         "listed by: ostrake settings"})},
+        {"render", with({"Usage: ostrake render [SCENE] [-o FILE]", "-o FILE", "--set NAME=VALUE", "--anim", "binPath",
+                         "vlrgui.exe", "velorin.exe", "brmode=1", "Without -o"})},
+        {"render-file", {"Usage: ostrake render-file FILE", "--scene SCENE", "--set NAME=VALUE", "vlrgui.exe", "binPath"}},
+        {"preview", with({"Usage: ostrake preview [SCENE] --material NAME", "--material NAME", "--export-only", "-o FILE",
+                          "bmatPreviewExport", "preview.xml", "matpreview.xml"})},
+        {"renderview", {"Usage: ostrake renderview", "--size WxH", "--crop L,B,W,H", "--color R,G,B,A", "-o FRAME.png",
+                        "640x480", "PNG", "Velorin Renderer"}},
+        {"convert", {"Usage: ostrake convert MODEL -o SCENE.scene.json", "-o SCENE.scene.json", "--paths MODE", "--frame",
+                     "--no-default-light", "--plugin PATH"}},
+        {"settings", with({"Usage: ostrake settings [SCENE]", "--set NAME=VALUE", "--html FILE", "--parameters"})},
+    };
+    for (const CommandHelp& help : commands) {
+        SCOPED_TRACE(help.command);
+        ExpectHelp({{help.command, "--help"}, {help.command, "-h"}, {"help", help.command}, {help.command, "-v", "--help"}},
+                   help.parts);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -64,8 +65,8 @@ void ReadAll(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace
 
-OstrakeRun RunOstrake(const std::vector<std::string>& arguments, const RunOptions& options) {
-    int outPipe[2], errPair[2];
+RunningOstrake::RunningOstrake(const std::vector<std::string>& arguments, const RunOptions& options) {
+    int outPipe[2], errPair[2], inPipe[2] = {-1, -1};
     Check(pipe2(outPipe, O_CLOEXEC), "pipe");
     if (options.stderrIsTerminal) {
         Check(openpty(&errPair[0], &errPair[1], nullptr, nullptr, nullptr), "openpty");
@@ -74,12 +75,14 @@ OstrakeRun RunOstrake(const std::vector<std::string>& arguments, const RunOption
     } else {
         Check(pipe2(errPair, O_CLOEXEC), "pipe");
     }
+    if (options.input) Check(pipe2(inPipe, O_CLOEXEC), "pipe");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPair[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (options.input) posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
+    else posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (!options.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
 
     const std::string program = options.program.empty() ? std::string(OSTRAKE_CLI_PATH) : options.program;
@@ -88,20 +91,48 @@ OstrakeRun RunOstrake(const std::vector<std::string>& arguments, const RunOption
     std::vector<std::string> envp = ChildEnvironment(options.environment);
     std::vector<char*> argvPointers = Pointers(argv), envpPointers = Pointers(envp);
 
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
+    const int spawned = posix_spawn(&child_, program.c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPair[1]);
+    outFd_ = outPipe[0];
+    errFd_ = errPair[0];
     Check(spawned, "posix_spawn");
+    if (options.input) {
+        close(inPipe[0]);
+        // A program that stops reading early makes the write fail, not this process end.
+        signal(SIGPIPE, SIG_IGN);
+        // Written beside the reading of the output, so that neither side waits for the other.
+        inputWriter_ = std::thread([fd = inPipe[1], text = *options.input] {
+            for (size_t written = 0; written < text.size();) {
+                const ssize_t put = write(fd, text.data() + written, text.size() - written);
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) break;
+                written += static_cast<size_t>(put);
+            }
+            close(fd);
+        });
+    }
+}
 
+RunningOstrake::~RunningOstrake() {
+    if (!finished_) Finish();
+}
+
+OstrakeRun RunningOstrake::Finish() {
     OstrakeRun run;
-    ReadAll(outPipe[0], errPair[0], run.out, run.err);
+    finished_ = true;
+    ReadAll(outFd_, errFd_, run.out, run.err);
+    if (inputWriter_.joinable()) inputWriter_.join();
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+OstrakeRun RunOstrake(const std::vector<std::string>& arguments, const RunOptions& options) {
+    return RunningOstrake(arguments, options).Finish();
 }
 
 std::string FixtureScene(const std::string& name) { return std::string(OSTRAKE_APP_SCENES) + "/" + name; }

@@ -2,7 +2,6 @@
 // builds holds every control of the default page and none of the hidden ones, and the page
 // draws as something other than a blank picture.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "png_picture.h"
 #include "run_ostrake.h"
 #include "support/files.h"
 #include "support/tools.h"
@@ -70,25 +70,6 @@ const std::map<std::string, int> kDefaultButtons = {
     {"blpreview", 1},  {"bExportPrev", 1}, {"bre_render", 1},
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::set<uint32_t> colours;
-};
-
-Picture ReadPng(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(image) / 4);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return picture;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.colours.insert(pixels.begin(), pixels.end());
-    return picture;
-}
-
 TEST(app_settings_page_browser, ChromiumShowsEveryControlOfTheDefaultPageAndDrawsIt) {
     OSTRAKE_REQUIRE_TOOL("chromium", "chromium --version");
     TempFolder temp;
@@ -112,11 +93,11 @@ TEST(app_settings_page_browser, ChromiumShowsEveryControlOfTheDefaultPageAndDraw
     const fs::path screenshot = temp.Path() / "page.png";
     const OstrakeRun shot = RunChromium(temp, {"--window-size=700,600", "--screenshot=" + screenshot.string(), FileUrl(page)});
     ASSERT_EQ(shot.exitStatus, 0) << shot.err;
-    const Picture picture = ReadPng(screenshot);
-    EXPECT_EQ(picture.width, 700);
-    EXPECT_EQ(picture.height, 600);
+    const Picture picture = ReadPicture(screenshot);
+    EXPECT_EQ(picture.width, 700u);
+    EXPECT_EQ(picture.height, 600u);
     // Frames, text and controls in several colours, not one plain fill.
-    EXPECT_GT(picture.colours.size(), 20u);
+    EXPECT_GT(std::set<uint32_t>(picture.pixels.begin(), picture.pixels.end()).size(), 20u);
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// Ctrl-C and SIGTERM: a running export is cancelled as by the progress bar's cancel button; it
+// writes nothing, leaves no temporary file and keeps an earlier export's files byte for byte;
+// the command exits with 130. A running renderview is aborted and writes no picture.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "run_ostrake.h"
+#include "support/files.h"
+
+namespace ostrake::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kDeadline = std::chrono::seconds(60);
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A scene whose export takes long enough to be caught in the middle: hundreds of quads, each
+// subdivided into thousands of faces.
+void WriteLargeScene(const fs::path& path) {
+    std::string children;
+    for (int i = 0; i < 400; ++i) {
+        children += R"({"name": "q)" + std::to_string(i) + R"(", "type": "polymsh",
+            "transform": {"translation": [)" + std::to_string(i) + R"(, 0, 0]},
+            "properties": [{"name": "Geometry Approximation", "params": {"gapproxmordrsl": 6}}],
+            "geometry": {"positions": [[0,0,0], [1,0,0], [1,1,0], [0,1,0]], "polygons": [[0,1,2,3]]}},
+        )";
+    }
+    WriteFile(path, R"({"hostScene": 1, "playControl": {"in": 1, "out": 2, "current": 1}, "root": {"children": [)" + children +
+                        R"({"name": "Camera_Root", "type": "CameraRoot", "children": [
+            {"name": "Camera", "type": "camera", "transform": {"translation": [0, 2, 10]}},
+            {"name": "Camera_Interest", "type": "CameraInterest"}]}]}})");
+}
+
+bool HasTemporaryFile(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.starts_with(".") && Has(name, ".tmp-")) return true;
+    }
+    return false;
+}
+
+// Waits until `ready` holds (polling), then sends the signal; false when the program ended or
+// the deadline passed first.
+template <typename Ready>
+bool SignalWhen(const RunningOstrake& running, int signal, Ready ready) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline || kill(running.Pid(), 0) != 0) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return kill(running.Pid(), signal) == 0;
+}
+
+// How many threads a process runs now (0 once it is gone).
+size_t Threads(pid_t process) {
+    std::error_code error;
+    size_t threads = 0;
+    for (fs::directory_iterator task("/proc/" + std::to_string(process) + "/task", error), end; !error && task != end;
+         task.increment(error)) {
+        ++threads;
+    }
+    return threads;
+}
+
+struct Interrupt {
+    int signal;
+    std::string name;
+};
+
+const std::vector<Interrupt> kInterrupts = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+
+TEST(app_cli_interrupt, ASignalCancelsTheExportAndKeepsTheEarlierOne) {
+    TempFolder temp;
+    const fs::path scene = temp.Path() / "large.scene.json";
+    WriteLargeScene(scene);
+    const fs::path out = temp.Path() / "out";
+    // An earlier export to the same file: a small scene whose files must survive.
+    ASSERT_EQ(RunOstrake({"export", FixtureScene("quad_and_camera.scene.json"), "-o", (out / "large.xml").string()}).exitStatus, 0);
+    const std::map<std::string, std::string> earlier = FolderContents(out);
+
+    for (const Interrupt& interrupt : kInterrupts) {
+        SCOPED_TRACE(interrupt.name);
+        RunningOstrake running({"export", scene.string(), "-o", (out / "large.xml").string()}, {temp.Path()});
+        ASSERT_TRUE(SignalWhen(running, interrupt.signal, [&] { return HasTemporaryFile(out); }))
+            << "the export ended before it could be interrupted";
+        const OstrakeRun run = running.Finish();
+        EXPECT_EQ(run.exitStatus, 130) << run.err;
+        EXPECT_TRUE(Has(run.err, "WARNING: Export cancelled: nothing was written\n")) << run.err;
+        EXPECT_TRUE(Has(run.err, "ostrake: interrupted by " + interrupt.name + "\n")) << run.err;
+        EXPECT_FALSE(Has(run.err, "Wrote ")) << run.err;
+        EXPECT_EQ(FolderContents(out), earlier) << "the earlier export changed";
+        EXPECT_EQ(FolderEntries(out).size(), earlier.size()) << "something was left behind";
+    }
+}
+
+// An animation export keeps the frames written before the signal, with a queue file that lists
+// exactly those.
+TEST(app_cli_interrupt, ASignalDuringAnAnimationKeepsTheFramesBefore) {
+    TempFolder temp;
+    const fs::path scene = temp.Path() / "large.scene.json";
+    WriteLargeScene(scene);
+    const fs::path out = temp.Path() / "out";
+    RunningOstrake running({"export", scene.string(), "-o", (out / "shot.xml").string(), "--anim"}, {temp.Path()});
+    ASSERT_TRUE(SignalWhen(running, SIGINT, [&] { return fs::exists(out / "shot_1.xml") && HasTemporaryFile(out); }))
+        << "the animation ended before its second frame could be interrupted";
+    const OstrakeRun run = running.Finish();
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    EXPECT_EQ(ReadFile(out / "shot.lxq"), "shot_1.xml\n");
+    EXPECT_FALSE(fs::exists(out / "shot_2.xml"));
+    EXPECT_FALSE(HasTemporaryFile(out));
+    for (const std::string& name : FolderEntries(out)) EXPECT_TRUE(name.starts_with("shot_1") || name == "shot.lxq") << name;
+}
+
+// The render view's frame is aborted from the signal (through the renderer item's abort) and no
+// picture is written. The command watches for the signal on a thread of its own: once that is
+// there, the signal is caught.
+TEST(app_cli_interrupt, ASignalAbortsTheRenderView) {
+    TempFolder temp;
+    const fs::path picture = temp.Path() / "frame.png";
+    for (const Interrupt& interrupt : kInterrupts) {
+        SCOPED_TRACE(interrupt.name);
+        // 640 x 480 pixels take 336 tiles of 40 ms each.
+        RunningOstrake running({"renderview", "-o", picture.string()}, {temp.Path()});
+        ASSERT_TRUE(SignalWhen(running, interrupt.signal, [&] { return Threads(running.Pid()) >= 2; }));
+        const OstrakeRun run = running.Finish();
+        EXPECT_EQ(run.exitStatus, 130) << run.err;
+        EXPECT_EQ(run.err, "ostrake: interrupted by " + interrupt.name + "\n");
+        EXPECT_TRUE(FolderEntries(temp.Path()).empty());
+    }
+}
+
+}  // namespace
+}  // namespace ostrake::testing
