@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "document/parameter_range.h"
+
 namespace ostrake::cli {
 namespace {
 
@@ -16,12 +18,6 @@ std::optional<double> ReadNumber(const std::string& text) {
     auto [end, error] = std::from_chars(first, last, number);
     if (error != std::errc() || end != last || first == last || !std::isfinite(number)) return std::nullopt;
     return number;
-}
-
-
-std::optional<double> Bound(const XSI::CValue& bound) {
-    if (bound.IsEmpty()) return std::nullopt;
-    return static_cast<double>(bound);
 }
 
 // The values that the parameter's own type can hold, for the integer types.
@@ -45,13 +41,8 @@ XSI::CValue IntegerValue(XSI::CValue::DataType type, double number) {
 }
 
 bool WithinRange(const XSI::Parameter& parameter, const std::string& text, double number, std::string& error) {
-    const std::optional<double> minimum = Bound(parameter.GetMin()), maximum = Bound(parameter.GetMax());
-    if ((minimum && number < *minimum) || (maximum && number > *maximum)) {
-        const std::string range = RangeText(parameter);
-        error = "value " + text + (minimum && maximum ? " is outside " : " must be ") + range;
-        return false;
-    }
-    return true;
+    error = XSI::host::OutsideHardRange(parameter, number, text);
+    return error.empty();
 }
 
 }  // namespace
@@ -79,13 +70,7 @@ const char* KindWord(ValueKind kind) {
     return "string";
 }
 
-std::string RangeText(const XSI::Parameter& parameter) {
-    const XSI::CValue minimum = parameter.GetMin(), maximum = parameter.GetMax();
-    if (!minimum.IsEmpty() && !maximum.IsEmpty()) return minimum.GetAsText().Str() + ".." + maximum.GetAsText().Str();
-    if (!minimum.IsEmpty()) return ">= " + minimum.GetAsText().Str();
-    if (!maximum.IsEmpty()) return "<= " + maximum.GetAsText().Str();
-    return std::string();
-}
+std::string RangeText(const XSI::Parameter& parameter) { return XSI::host::HardRangeText(parameter); }
 
 bool ReadSettingValue(const XSI::Parameter& parameter, const std::string& text, XSI::CValue& value,
                       std::string& error) {
