@@ -57,15 +57,22 @@ std::optional<int> ReadStandardInput(Verbosity verbosity, std::string& text) {
     }
 }
 
+// A host scene file keeps its own cameras and lights; --frame adds the framing camera.
+XSI::host::SceneFinish FramingFor(const CommandLine& commandLine, const std::string& source) {
+    if (!commandLine.frame) return {};
+    return [source](XSI::host::SceneBuilder& builder) {
+        if (!XSI::host::import::AddFramingCamera(builder)) {
+            XSI::host::import::Warn(source, "nothing to frame: the scene has no polygon");
+        }
+    };
+}
+
 std::optional<int> LoadStandardInput(const CommandLine& commandLine) {
-    if (commandLine.frame) {
-        return Refuse("--frame: a scene on standard input gets no framing camera; give it as a file");
-    }
     std::string json;
     if (std::optional<int> failed = ReadStandardInput(commandLine.verbosity, json)) return failed;
     std::error_code ignored;
-    const XSI::host::SceneLoadResult scene =
-        XSI::host::LoadSceneText(json, kStandardInputName, std::filesystem::current_path(ignored).string());
+    const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneText(
+        json, kStandardInputName, std::filesystem::current_path(ignored).string(), FramingFor(commandLine, kStandardInputName));
     if (scene.ok) return std::nullopt;
     return Refuse(scene.error);
 }
@@ -90,14 +97,7 @@ std::optional<int> LoadSceneOrModel(const CommandLine& commandLine, const std::s
 
     std::string error;
     if (IsHostSceneFile(path)) {
-        // A scene file keeps its own cameras and lights; --frame adds the framing camera.
-        XSI::host::SceneFinish finish;
-        if (commandLine.frame) {
-            finish = [&](XSI::host::SceneBuilder& builder) {
-                if (!XSI::host::import::AddFramingCamera(builder)) XSI::host::import::Warn(path, "nothing to frame: the scene has no polygon");
-            };
-        }
-        const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneFile(path, finish);
+        const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneFile(path, FramingFor(commandLine, path));
         if (scene.ok) return std::nullopt;
         error = scene.error;
     } else {

@@ -140,8 +140,9 @@ SceneLoadResult LoadSceneFile(const std::string& path, const SceneFinish& finish
     return Load(json, path, absolute.parent_path().string(), path, finish);
 }
 
-SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder) {
-    return Load(json, sourceName, baseFolder, std::string(), {});
+SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder,
+                              const SceneFinish& finish) {
+    return Load(json, sourceName, baseFolder, std::string(), finish);
 }
 
 }  // namespace XSI::host

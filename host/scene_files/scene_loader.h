@@ -27,6 +27,7 @@ using SceneFinish = std::function<void(SceneBuilder&)>;
 SceneLoadResult LoadSceneFile(const std::string& path, const SceneFinish& finish = {});
 // The same for JSON text; `sourceName` stands for the file in messages and relative paths are
 // taken from `baseFolder`.
-SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder);
+SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder,
+                              const SceneFinish& finish = {});
 
 }  // namespace XSI::host

@@ -153,6 +153,10 @@ TEST_F(app_cli_output, SceneFromStandardInput) {
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(FolderEntries(temp_.Path()), (std::set<std::string>{"shot.scene.json", "piped.xml", "piped_quad.obj", "piped_quad.mtl"}));
     EXPECT_TRUE(Has(ReadFile(temp_.Path() / "piped.xml"), "value=\"piped_quad.obj\"")) << ReadFile(temp_.Path() / "piped.xml");
+    // --frame adds its framing camera to a scene from standard input as to a file.
+    const OstrakeRun framed = Run({"export", "-", "--frame", "-o", "framed.xml"}, RunOptions().Input(ReadFile(scene_)));
+    EXPECT_EQ(framed.exitStatus, 0) << framed.err;
+    EXPECT_NE(ReadFile(temp_.Path() / "framed.xml"), ReadFile(temp_.Path() / "piped.xml"));  // seen through the framing camera
 
     struct Case {
         std::vector<std::string> arguments;
@@ -164,8 +168,6 @@ TEST_F(app_cli_output, SceneFromStandardInput) {
         {{"export", "-", "-o", "bad.xml"}, R"({"hostScene": 1, "root": {"children": [{"name": "q", "type": "null", "colour": 1}]}})",
          "ostrake: standard input: root.children[0].colour"},
         {{"settings", "-"}, "{ \"hostScene\": 1, ", "ostrake: standard input: "},
-        {{"export", "-", "--frame", "-o", "bad.xml"}, ReadFile(scene_),
-         "ostrake: --frame: a scene on standard input gets no framing camera; give it as a file\n"},
     };
     for (const Case& broken : cases) {
         SCOPED_TRACE(broken.input);
