@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "export/file_output.h"
-
 namespace ostrake {
 namespace {
 
@@ -74,16 +72,6 @@ void BodyWriter::Flush() {
     if (block_.Size() > 0) sink_(block_.Text());
     block_.Clear();
     Bind();
-}
-
-bool WriteBodyFile(const std::string& path, std::string_view header, const BodySource& body) {
-    AtomicFile file(path);
-    if (file.Open()) {
-        file.Write(header);
-        BodyWriter out([&file](std::string_view bytes) { file.Write(bytes); });
-        body(out);
-    }
-    return file.Commit();
 }
 
 }  // namespace ostrake

@@ -78,13 +78,6 @@ private:
     char* limit_ = nullptr;
 };
 
-// What writes a body into a writer.
-using BodySource = std::function<void(BodyWriter&)>;
-
-// Writes a side file through the temporary-file path: the header, then the body. False when the
-// file could not be written (the failure is logged with its path).
-bool WriteBodyFile(const std::string& path, std::string_view header, const BodySource& body);
-
 // Pieces of a line, each returning the end of what it wrote.
 inline char* Put(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());

@@ -49,14 +49,4 @@ XSI::CValue::DataType HostType(SettingType type) {
     return XSI::CValue::siEmpty;
 }
 
-const char* TypeName(SettingType type) {
-    switch (type) {
-        case SettingType::Bool: return "bool";
-        case SettingType::Int: return "int";
-        case SettingType::Float: return "float";
-        case SettingType::String: return "string";
-    }
-    return "";
-}
-
 }  // namespace ostrake

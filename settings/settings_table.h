@@ -34,6 +34,5 @@ std::span<const SettingRow> SettingsTable();
 const SettingRow* FindSetting(std::string_view scriptName);
 
 XSI::CValue::DataType HostType(SettingType type);
-const char* TypeName(SettingType type);
 
 }  // namespace ostrake
