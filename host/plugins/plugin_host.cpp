@@ -12,6 +12,21 @@
 namespace XSI::host {
 namespace {
 
+// Under AddressSanitizer an unloaded plug-in stays mapped: the leak check at exit then names the
+// plug-in's own functions in its reports, and never meets thread-local blocks of a library that
+// is gone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKeepUnloadedMapped = RTLD_NODELETE;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kKeepUnloadedMapped = RTLD_NODELETE;
+#else
+constexpr int kKeepUnloadedMapped = 0;
+#endif
+#else
+constexpr int kKeepUnloadedMapped = 0;
+#endif
+
 using LoadEntry = CStatus (*)(PluginRegistrar&);
 using UnloadEntry = CStatus (*)(const PluginRegistrar&);
 using ItemEntry = CStatus (*)(CRef&);
@@ -121,7 +136,7 @@ void RebuildDynamicMenus() {
 }  // namespace
 
 bool LoadPluginLibrary(const std::string& path, std::string& error) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kKeepUnloadedMapped);
     if (!library) {
         const char* reason = dlerror();
         error = "cannot load plug-in " + path + ": " + (reason ? reason : "unknown error");
