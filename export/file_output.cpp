@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "export/worker_pool.h"
 #include "plugin/messages.h"
 
 namespace ostrake {
@@ -97,6 +99,37 @@ std::string TargetRefusal(const std::string& path) {
     return {};
 }
 
+// Puts a complete file in place. Where an earlier file stands, the two trade places in one step
+// and the earlier one, now under the temporary name, joins `replaced`: a rename over it would
+// have the file system write the new file out before returning and free the earlier file's
+// pages on the way, one file after another. Elsewhere (no earlier file, or a file system that
+// cannot trade places) it is an ordinary rename.
+bool PutInPlace(const std::string& temporaryPath, const std::string& path, std::vector<std::string>& replaced) {
+#ifdef RENAME_EXCHANGE
+    struct stat existing;
+    if (lstat(path.c_str(), &existing) == 0 && (S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode)) &&
+        ::renameat2(AT_FDCWD, temporaryPath.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        replaced.push_back(temporaryPath);
+        return true;
+    }
+#else
+    (void)replaced;
+#endif
+    return std::rename(temporaryPath.c_str(), path.c_str()) == 0;
+}
+
+// Removes the files that a transaction replaced, on the export's workers where there are some
+// (they are idle by then: every file of the transaction is complete).
+void RemoveReplaced(const std::vector<std::string>& replaced) {
+    WorkerPool* pool = CurrentWorkers();
+    if (!pool || !pool->Parallel()) {
+        for (const std::string& path : replaced) ::unlink(path.c_str());
+        return;
+    }
+    for (const std::string& path : replaced) pool->Run([path] { ::unlink(path.c_str()); });
+    pool->WaitIdle();
+}
+
 }  // namespace
 
 void FailWritesAfter(int64_t bytes) { writesBeforeFault = bytes; }
@@ -137,16 +170,18 @@ bool FileTransaction::Commit() {
         }
     }
     bool committed = !transaction.failed;
+    std::vector<std::string> replaced;
     for (size_t i = 0; committed && i < transaction.waiting.size(); ++i) {
         Transaction::Waiting& file = transaction.waiting[i];
         if (!file.complete) continue;
-        if (std::rename(file.temporaryPath.c_str(), file.path.c_str()) == 0) {
+        if (PutInPlace(file.temporaryPath, file.path, replaced)) {
             file.complete = false;
             continue;
         }
         Log("Cannot write file: " + file.path + ": " + std::strerror(errno), XSI::siErrorMsg);
         committed = false;
     }
+    RemoveReplaced(replaced);
     transaction.RemoveWaiting();
     transaction.open = false;
     return committed;
@@ -266,10 +301,12 @@ bool AtomicFile::Commit() {
             return true;
         }
     }
-    if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+    std::vector<std::string> replaced;
+    if (!PutInPlace(temporaryPath_, path_, replaced)) {
         Fail(std::strerror(errno));
         return false;
     }
+    for (const std::string& earlier : replaced) ::unlink(earlier.c_str());
     temporaryPath_.clear();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,39 @@ TEST_F(AllOrNothingTest, AFailureOfAnyFileKeepsTheEarlierExport) {
         EXPECT_TRUE(Logged("Export failed: nothing was written", 4));
         EXPECT_EQ(State().sceneFilePath, "the last export");
     }
+}
+
+// An export over an earlier one puts its own files in their places and leaves nothing else: a
+// replaced file keeps its permissions, and a link in a file's place is replaced, not followed.
+TEST_F(AllOrNothingTest, AnExportReplacesTheEarlierFilesAndLeavesNothingBehind) {
+    BuildMinimalScene();
+    AddSettingsProperty();
+    const auto exportInto = [&](const fs::path& folder) {
+        Set("fileExport", XSI::CString(folder / "scene.xml"));
+        Press("export_vel");
+        ASSERT_TRUE(State().sceneWritten);
+    };
+    TempFolder earlier, fresh, elsewhere;
+    exportInto(earlier.Path());
+    const std::set<std::string> names = FolderEntries(earlier.Path());
+    fs::permissions(earlier / "scene_quad.obj", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteFile(elsewhere / "linked.mtl", "keep");
+    fs::remove(earlier / "scene_quad.mtl");
+    fs::create_symlink(elsewhere / "linked.mtl", earlier / "scene_quad.mtl");
+
+    Set("smooth_mesh", true);
+    exportInto(earlier.Path());
+    exportInto(fresh.Path());
+    EXPECT_EQ(FolderEntries(earlier.Path()), names);
+    for (const std::string& name : names) {
+        if (name == "scene.xml") continue;  // names its own folder's files
+        EXPECT_EQ(ReadFile(earlier / name), ReadFile(fresh / name)) << name;
+    }
+    EXPECT_NE(ReadFile(earlier / "scene_quad.obj").find("\nvn "), std::string::npos);
+    EXPECT_EQ(fs::status(earlier / "scene_quad.obj").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::is_symlink(earlier / "scene_quad.mtl"));
+    EXPECT_EQ(ReadFile(elsewhere / "linked.mtl"), "keep");
 }
 
 // Each frame is all or nothing: the frames before a failure stay, the export stops there, and
