@@ -76,14 +76,14 @@ struct SideFile {
     bool ply = false;
     bool normals = false;
     // The mesh's material when it needs texture coordinates that the mesh may lack, else empty.
-    std::string anisotropicMaterial;
+    std::string anisotropicMaterial{};
     std::string meshName;
     // During an animation export: the digest of what decides the file's bytes, the object, the
     // name the scene gives this frame's file, and the earlier frame's file that serves instead.
-    std::unique_ptr<GeometryDigest> digest;
+    std::unique_ptr<GeometryDigest> digest{};
     const XSI::X3DObject* object = nullptr;
-    std::string sceneName;
-    std::string earlierFile;
+    std::string sceneName{};
+    std::string earlierFile{};
 };
 
 void Note(const SideFile& file, const void* data, size_t bytes) {
@@ -106,8 +106,11 @@ bool NamesAnEarlierFile(SideFile& file) {
 // The geometry is read from the host and queued in pieces of this many triangles (triangle
 // form) or elements (indexed form), so that the export holds a few pieces at a time whatever
 // the size of the mesh.
-constexpr int kTrianglesPerPiece = 4096;
+constexpr int kTrianglesPerPiece = 16384;
 constexpr size_t kElementsPerPiece = 8192;
+// The most bytes of normals and UVs that a mesh may hold while its positions are written, so
+// that it is read from the host once instead of once per kind of line.
+constexpr int64_t kHeldBytes = int64_t{8} << 20;
 // What one line of text takes, about, for the budget of bytes in flight.
 constexpr size_t kLineBytes = 64;
 
@@ -218,6 +221,13 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
 
     SideFileWriter out(file.path, ObjHeader(file.path));
     std::function<void(bool)> mtl = WriteMtlAfter(file.path);
+    auto queueLines = [&](std::vector<double>&& read, std::string_view keyword, size_t width, int64_t count) {
+        auto values = std::make_shared<std::vector<double>>(std::move(read));
+        Note(file, *values);
+        out.Queue(BytesOf(*values), static_cast<size_t>(count) * 3 * kLineBytes, [values, keyword, width](BodyWriter& w) {
+            WriteObjLines(w, keyword, values->data(), values->size() / width, width, static_cast<int>(width));
+        });
+    };
     // One pass over the host per kind of line: "v", "vn", "vt".
     auto pass = [&](CornerRequest request, std::string_view keyword, bool uvLines) {
         return EachPiece(triangleCount, kTrianglesPerPiece, [&](int64_t first, int64_t count) {
@@ -225,19 +235,34 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
             if (!read(first, count, request, piece)) return false;
             if (uvLines && generate) generateUVs(piece);
             if (!uvLines && request.positions && generate) mapping.Include(piece.positions);
-            auto values = std::make_shared<std::vector<double>>(
-                std::move(uvLines ? piece.uvs : request.normals ? piece.normals : piece.positions));
-            Note(file, *values);
-            const size_t width = uvLines ? 2 : 3;
-            out.Queue(BytesOf(*values), static_cast<size_t>(count) * 3 * kLineBytes, [values, keyword, width](BodyWriter& w) {
-                WriteObjLines(w, keyword, values->data(), values->size() / width, width, static_cast<int>(width));
-            });
+            queueLines(std::move(uvLines ? piece.uvs : request.normals ? piece.normals : piece.positions), keyword,
+                       uvLines ? 2 : 3, count);
             return true;
         });
     };
-    const bool finite = pass({true, false, false}, "v", false) && (mapping.Fix(), true) &&
-                        (!file.normals || pass({false, true, false}, "vn", false)) &&
-                        (!uvs || pass({generate, false, !generate}, "vt", true));
+    // A mesh whose normals and UVs fit in kHeldBytes is read once: its "v" lines go out while
+    // the normals and UVs wait for theirs.
+    auto readOnce = [&] {
+        std::vector<std::pair<std::vector<double>, int64_t>> normals, uvLines;
+        if (!EachPiece(triangleCount, kTrianglesPerPiece, [&](int64_t first, int64_t count) {
+                CornerMesh piece;
+                if (!read(first, count, {true, file.normals, uvs}, piece)) return false;
+                queueLines(std::move(piece.positions), "v", 3, count);
+                if (file.normals) normals.emplace_back(std::move(piece.normals), count);
+                if (uvs) uvLines.emplace_back(std::move(piece.uvs), count);
+                return true;
+            })) {
+            return false;
+        }
+        for (auto& [values, count] : normals) queueLines(std::move(values), "vn", 3, count);
+        for (auto& [values, count] : uvLines) queueLines(std::move(values), "vt", 2, count);
+        return true;
+    };
+    const bool held = !generate && int64_t{triangleCount} * 3 * 5 * int64_t{sizeof(double)} <= kHeldBytes;
+    const bool finite = held ? readOnce()
+                             : pass({true, false, false}, "v", false) && (mapping.Fix(), true) &&
+                                   (!file.normals || pass({false, true, false}, "vn", false)) &&
+                                   (!uvs || pass({generate, false, !generate}, "vt", true));
     if (!finite) {
         out.Abandon();
         return false;
@@ -507,7 +532,10 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     const std::string name = "_" + SideFileNamePart(mesh, SideFileNamePartRoom(sceneStem)) + (ply ? ".ply" : ".obj");
     std::string fileName = sceneStem + name;
     if (!settings.over_geo) {
-        SideFile file{PathWithoutExtension(state.sceneFilePath) + name, ply, settings.smooth_mesh, {}, mesh.GetName().Str()};
+        SideFile file{.path = PathWithoutExtension(state.sceneFilePath) + name,
+                      .ply = ply,
+                      .normals = settings.smooth_mesh,
+                      .meshName = mesh.GetName().Str()};
         if (NeedsTextureCoordinates(material)) file.anisotropicMaterial = material.GetName().Str();
         if (SideFilesMayBeReused()) {
             file.digest = std::make_unique<GeometryDigest>();
