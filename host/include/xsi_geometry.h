@@ -37,9 +37,9 @@ public:
 
 private:
     friend class CTriangleVertexRefArray;
-    TriangleVertex(std::shared_ptr<const host::TriangulatedMesh> set, int32_t node) : set_(std::move(set)), node_(node) {}
+    TriangleVertex(const host::TriangulatedMesh* set, int32_t node) : set_(set), node_(node) {}
 
-    std::shared_ptr<const host::TriangulatedMesh> set_;
+    const host::TriangulatedMesh* set_ = nullptr;
     int32_t node_ = -1;
 };
 
@@ -51,10 +51,10 @@ public:
 
 private:
     friend class Triangle;
-    CTriangleVertexRefArray(std::shared_ptr<const host::TriangulatedMesh> set, int32_t triangle)
-        : set_(std::move(set)), triangle_(triangle) {}
+    CTriangleVertexRefArray(const host::TriangulatedMesh* set, int32_t triangle)
+        : set_(set), triangle_(triangle) {}
 
-    std::shared_ptr<const host::TriangulatedMesh> set_;
+    const host::TriangulatedMesh* set_ = nullptr;
     int32_t triangle_ = -1;
 };
 
@@ -68,14 +68,17 @@ public:
 
 private:
     friend class CTriangleRefArray;
-    Triangle(std::shared_ptr<const host::TriangulatedMesh> set, int32_t index) : set_(std::move(set)), index_(index) {}
+    Triangle(const host::TriangulatedMesh* set, int32_t index) : set_(set), index_(index) {}
 
-    std::shared_ptr<const host::TriangulatedMesh> set_;
+    const host::TriangulatedMesh* set_ = nullptr;
     int32_t index_ = -1;
 };
 
-// A geometry's triangles, polygon by polygon. The array keeps the triangulation alive, and so
-// does every triangle and corner taken from it.
+// A geometry's triangles, polygon by polygon. The array keeps the triangulation alive. A
+// triangle and its corners refer into it as the host's own references do: they are valid while
+// the triangulation is, that is while an array of it lives or the geometry stays unchanged.
+// (They hold no share of it, so that reading a mesh corner by corner costs no more than the
+// reading.)
 class CTriangleRefArray {
 public:
     CTriangleRefArray() = default;

@@ -61,7 +61,7 @@ int CTriangleRefArray::GetCount() const { return set_ ? static_cast<int>(set_->T
 
 Triangle CTriangleRefArray::GetItem(int index) const {
     if (index < 0 || index >= GetCount()) return {};
-    return Triangle(set_, index);
+    return Triangle(set_.get(), index);
 }
 
 Geometry::Geometry(const CRef& ref) : SIObject(ref, IsOfClass(ref, {NodeClass::Primitive})) {}
