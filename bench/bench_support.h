@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 #include <cmath>
@@ -57,8 +58,15 @@ inline double MiB(size_t bytes) { return static_cast<double>(bytes) / (1 << 20);
 // One run's wall and processor seconds, and its peak memory above what the process held before.
 struct Measured {
     double seconds = 0, user = 0, system = 0;
+    double calling = 0;  // CPU time of the calling thread, which alone reads the host
     size_t peakAbove = 0;
 };
+
+inline double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 inline Measured Measure(const std::function<void()>& run) {
     malloc_trim(0);
@@ -66,10 +74,12 @@ inline Measured Measure(const std::function<void()>& run) {
     const size_t before = StatusBytes("VmRSS:");
     double userBefore, systemBefore, userAfter, systemAfter;
     CpuSeconds(userBefore, systemBefore);
+    const double callingBefore = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     run();
     Measured m;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.calling = ThreadCpuSeconds() - callingBefore;
     CpuSeconds(userAfter, systemAfter);
     m.user = userAfter - userBefore;
     m.system = systemAfter - systemBefore;
