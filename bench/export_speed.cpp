@@ -13,7 +13,8 @@
 // scene (and the share of the host's message log in it), dd's seconds for the same bytes and
 // the export's time over dd's. Then, per export, the best round and the spread of the rounds.
 // One round before the measured ones warms the page cache and whatever the host keeps of the
-// scene (its triangulation), which counts as the loaded scene.
+// scene (its triangulation), which counts as the loaded scene. Every export and every dd starts
+// after a sync, so that none pays for the writeback of what ran before it.
 //
 //   export_speed [--case mesh|meshes|hair|particles|all] [--rounds N] [--folder DIR]
 //
@@ -72,6 +73,7 @@ size_t FolderBytes(const fs::path& folder) {
 // `dd if=/dev/zero of=<file> bs=4M` of exactly `bytes` bytes: its wall and processor seconds.
 // The file of the round before is left for dd to replace, as the export replaces its own files.
 Measured TimeDd(const fs::path& file, size_t bytes) {
+    ::sync();
     const std::string output = "of=" + file.string(), count = "count=" + std::to_string(bytes);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
@@ -107,6 +109,7 @@ std::vector<Round> Rounds(const std::string& label, const fs::path& folder, int 
     std::vector<Round> results;
     for (int round = 1; round <= rounds; ++round) {
         XSI::host::ClearLog();
+        ::sync();
         const Measured m = Measure([] { ostrake::ExportScene(XSI::kCurrentTimeMarker); });
         const size_t logBytes = LogBytes();
         const size_t bytes = FolderBytes(folder);
