@@ -106,7 +106,7 @@ bool NamesAnEarlierFile(SideFile& file) {
 // The geometry is read from the host and queued in pieces of this many triangles (triangle
 // form) or elements (indexed form), so that the export holds a few pieces at a time whatever
 // the size of the mesh.
-constexpr int kTrianglesPerPiece = 16384;
+constexpr int kTrianglesPerPiece = 8192;
 constexpr size_t kElementsPerPiece = 8192;
 // The most bytes of normals and UVs that a mesh may hold while its positions are written, so
 // that it is read from the host once instead of once per kind of line.
