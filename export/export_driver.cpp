@@ -1,6 +1,7 @@
 #include "export/export_driver.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "export/camera.h"
@@ -50,15 +51,22 @@ void EachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, Visit visit) {
     }
 }
 
-// The same for a writer that queues a large section on a stream, one segment of messages for
-// the whole list (the stream's writing reports after the writers' own messages).
+// The same for a writer that queues a large section on a stream, which is written once every
+// piece is (the stream's writing reports after the writers' own messages).
 template <typename Writer>
-void StreamEachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, std::unique_ptr<PieceStream>& stream,
-                    const PieceStream::Write& write, Writer writer) {
+void StreamItems(const XSI::CRefArray& items, XSI::ProgressBar& bar, const PieceStream::Write& write, Writer writer) {
+    if (items.GetCount() == 0) return;
+    PieceStream stream(write);
+    EachItem(items, bar, [&](const XSI::X3DObject& item) { writer(item, stream); });
+    stream.Finish();
+}
+
+// StreamItems in a segment of messages of its own.
+template <typename Writer>
+void StreamEachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, const PieceStream::Write& write, Writer writer) {
     if (items.GetCount() == 0) return;
     const OwnMessageSegment segment;
-    stream = std::make_unique<PieceStream>(write);
-    EachItem(items, bar, [&](const XSI::X3DObject& item) { writer(item, *stream); });
+    StreamItems(items, bar, write, writer);
 }
 
 }  // namespace
@@ -114,20 +122,20 @@ ExportOutcome ExportScene(double exportTime) {
     LogDebug("[DEBUG]: Open files for write data " + state.sceneFilePath);
 
     // Sections in their order of computation; the meshes write their side files as they go.
-    // Hair and point clouds can be far larger than memory should hold: the hair waits on disk
-    // for its place after the point clouds, and the point clouds, built last, go straight into
-    // the scene file after the meshes.
+    // Hair and point clouds can be far larger than memory should hold. The point clouds, built
+    // last, go straight into the scene file after the meshes. The hair's place comes after the
+    // point clouds: in a scene without them the hair is built when its place comes, straight
+    // into the file (its messages keep their place before the meshes'); else it waits on disk.
     const std::string header = std::string(kSceneStart) + std::string(kCreatorComment);
     std::string cameraSection;
     EachItem(inventory.cameras, bar, [&](const XSI::X3DObject& camera) { cameraSection = ExportCamera(camera); });
     const std::string integratorSection = ExportIntegrator();
     const std::string lightSection = ExportLights();
     const std::string materialSection = ExportMaterials();
-    SpillFile hairSection(state.sceneFilePath);
-    std::unique_ptr<PieceStream> hairStream;
-    StreamEachItem(inventory.hairObjects, bar, hairStream, [&](std::string_view bytes) { hairSection.Write(bytes); },
-                   ExportHairShapes);
-    if (hairStream) hairStream->Finish();
+    SpillFile hairSpill(state.sceneFilePath);
+    std::optional<HeldSegment> hairInPlace;
+    if (inventory.pointClouds.GetCount() == 0 && inventory.hairObjects.GetCount() > 0) hairInPlace.emplace();
+    else StreamEachItem(inventory.hairObjects, bar, [&](std::string_view bytes) { hairSpill.Write(bytes); }, ExportHairShapes);
     std::string meshSection;
     EachItem(inventory.polygonMeshes, bar, [&](const XSI::X3DObject& mesh) { meshSection += ExportMeshShape(mesh); });
     const std::string instanceSection = ExportModelInstances();
@@ -155,11 +163,10 @@ ExportOutcome ExportScene(double exportTime) {
     // that theirs go straight to the log instead of being held until the side files are done.
     workers.Pool().WaitIdle();
     messages.LogCompleted();
-    std::unique_ptr<PieceStream> cloudStream;
-    StreamEachItem(inventory.pointClouds, bar, cloudStream, [&](std::string_view bytes) { file.Write(bytes); },
-                   ExportPointCloudShapes);
-    if (cloudStream) cloudStream->Finish();
-    hairSection.CopyTo(file);
+    const PieceStream::Write intoFile = [&](std::string_view bytes) { file.Write(bytes); };
+    StreamEachItem(inventory.pointClouds, bar, intoFile, ExportPointCloudShapes);
+    if (hairInPlace) hairInPlace->Fill([&] { StreamItems(inventory.hairObjects, bar, intoFile, ExportHairShapes); });
+    else hairSpill.CopyTo(file);
     file.Write(instanceSection);
     file.Write(kSceneClosingTag);
     file.Commit();

@@ -45,6 +45,22 @@ void MessageOrder::LogCompleted() {
 
 MessageOrder* CurrentMessageOrder() { return TheOrder(); }
 
+HeldSegment::HeldSegment() {
+    if (MessageOrder* order = CurrentMessageOrder()) {
+        order->Next();
+        segment_ = &order->Current();
+        ++segment_->busy;
+        held_ = true;
+        order->Next();
+    }
+}
+
+void HeldSegment::Release() {
+    if (!held_) return;
+    held_ = false;
+    --segment_->busy;
+}
+
 SegmentClaim::SegmentClaim() {
     if (MessageOrder* order = CurrentMessageOrder()) {
         segment_ = &order->Current();

@@ -27,7 +27,9 @@ public:
     MessageOrder(const MessageOrder&) = delete;
     MessageOrder& operator=(const MessageOrder&) = delete;
 
-    Segment& Current() { return *segments_.back(); }
+    // The segment that the calling thread's messages go to: the last one, or the held segment
+    // being filled.
+    Segment& Current() { return filling_ ? *filling_ : *segments_.back(); }
     // Starts a new segment for the calling thread's next messages, and logs the segments before
     // it that are complete.
     void Next();
@@ -35,7 +37,9 @@ public:
     void LogCompleted();
 
 private:
+    friend class HeldSegment;
     std::deque<std::unique_ptr<Segment>> segments_;
+    Segment* filling_ = nullptr;
     MessageOrder* earlier_;
     MessageBuffer* earlierBuffer_;
 };
@@ -56,6 +60,42 @@ public:
     }
     OwnMessageSegment(const OwnMessageSegment&) = delete;
     OwnMessageSegment& operator=(const OwnMessageSegment&) = delete;
+};
+
+// A place in the order, made where its messages belong, for work that is done later: the
+// segments after it wait until it has been filled (Fill) and its files are done. Nothing
+// without a current order.
+class HeldSegment {
+public:
+    HeldSegment();
+    // Lets the segments after it go, filled or not.
+    ~HeldSegment() { Release(); }
+    HeldSegment(const HeldSegment&) = delete;
+    HeldSegment& operator=(const HeldSegment&) = delete;
+
+    // Runs `work` (calling thread) with its messages and its files' claims in this segment.
+    template <typename Work>
+    void Fill(Work work) {
+        MessageOrder* order = CurrentMessageOrder();
+        if (!order || !segment_) {
+            work();
+            return;
+        }
+        MessageOrder::Segment* earlier = order->filling_;
+        order->filling_ = segment_;
+        {
+            const MessagesTo messages(&segment_->calling);
+            work();
+        }
+        order->filling_ = earlier;
+        Release();
+        order->LogCompleted();
+    }
+
+private:
+    void Release();
+    MessageOrder::Segment* segment_ = nullptr;
+    bool held_ = false;
 };
 
 // A file's claim on the current segment: the segment waits for it, and the workers' messages

@@ -47,8 +47,8 @@ protected:
         MeshSceneTest::TearDown();
     }
 
-    // Many meshes of both forms and sizes, hair and a point cloud.
-    void BuildScene() {
+    // Many meshes of both forms and sizes, hair and (unless asked not to) a point cloud.
+    void BuildScene(bool withCloud = true) {
         for (int m = 0; m < 24; ++m) {
             const XSI::host::ObjectId mesh = AddMesh("sheet" + std::to_string(m), Sheet(10 + 3 * m, m));
             scene_.SetSRT(mesh, {1, 1, 1}, {0, 7.0 * m, 0}, {0, 0, -m * 0.5});
@@ -63,6 +63,10 @@ protected:
         }
         scene_.SetHair(fur, hair);
         scene_.SetParameter(fur, "TotalHairs", XSI::CValue(3000));
+        if (!withCloud) {
+            Prepare();
+            return;
+        }
         const XSI::host::ObjectId dust = scene_.AddObject(scene_.Root(), "dust", "pointcloud");
         XSI::host::PointCloudData cloud;
         XSI::host::IceAttribute positions{"PointPosition", XSI::host::IceAttribute::Kind::Vector3, false, {}};
@@ -121,6 +125,26 @@ TEST_F(ParallelExportTest, ManyThreadsWriteTheFilesAndTheLogOfOne) {
         EXPECT_NE(std::find(manyFailing.log.begin(), manyFailing.log.end(), "4 Export failed: nothing was written"),
                   manyFailing.log.end());
         FailWritesTo("");
+    }
+}
+
+// Without a point cloud the hair is built when its place in the scene file comes; with one it
+// waits on disk for it. Either way the file and the log are the same: a cloud with no particles
+// adds nothing to either.
+TEST_F(ParallelExportTest, HairComesOutTheSameWithAndWithoutAPointCloud) {
+    BuildScene(false);
+    const std::vector<const char*> threads = {"1", "8"};
+    std::vector<Outcome> alone;
+    for (const char* count : threads) alone.push_back(ExportOn(count, temp_.Path() / count / "alone"));
+    scene_.SetPointCloud(scene_.AddObject(scene_.Root(), "empty", "pointcloud"), {});
+    for (size_t i = 0; i < threads.size(); ++i) {
+        SCOPED_TRACE(threads[i]);
+        const Outcome withCloud = ExportOn(threads[i], temp_.Path() / threads[i] / "with-cloud");
+        ASSERT_TRUE(alone[i].files.count("scene.xml"));
+        EXPECT_TRUE(alone[i].files == withCloud.files);
+        EXPECT_EQ(alone[i].log, withCloud.log);
+        const std::string& file = alone[i].files.at("scene.xml");
+        EXPECT_LT(file.rfind("scene_sheet23.obj"), file.find("<shape type=\"sphere\">"));
     }
 }
 
