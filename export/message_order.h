@@ -73,7 +73,8 @@ public:
     HeldSegment(const HeldSegment&) = delete;
     HeldSegment& operator=(const HeldSegment&) = delete;
 
-    // Runs `work` (calling thread) with its messages and its files' claims in this segment.
+    // Runs `work` (calling thread) with its messages and its files' claims in this segment;
+    // once only.
     template <typename Work>
     void Fill(Work work) {
         MessageOrder* order = CurrentMessageOrder();
@@ -81,18 +82,29 @@ public:
             work();
             return;
         }
-        MessageOrder::Segment* earlier = order->filling_;
-        order->filling_ = segment_;
         {
-            const MessagesTo messages(&segment_->calling);
+            const Filling filling(*order, *segment_);
             work();
         }
-        order->filling_ = earlier;
         Release();
+        segment_ = nullptr;
         order->LogCompleted();
     }
 
 private:
+    // The order's current segment and the calling thread's messages sent to `segment` for a
+    // scope.
+    struct Filling {
+        Filling(MessageOrder& order, MessageOrder::Segment& segment)
+            : order(order), earlier(order.filling_), messages(&segment.calling) {
+            order.filling_ = &segment;
+        }
+        ~Filling() { order.filling_ = earlier; }
+        MessageOrder& order;
+        MessageOrder::Segment* earlier;
+        MessagesTo messages;
+    };
+
     void Release();
     MessageOrder::Segment* segment_ = nullptr;
     bool held_ = false;
