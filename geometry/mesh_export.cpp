@@ -258,6 +258,7 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
         for (auto& [values, count] : uvLines) queueLines(std::move(values), "vt", 2, count);
         return true;
     };
+    // What is held: a normal and a UV, five values, for each of the three corners.
     const bool held = !generate && int64_t{triangleCount} * 3 * 5 * int64_t{sizeof(double)} <= kHeldBytes;
     const bool finite = held ? readOnce()
                              : pass({true, false, false}, "v", false) && (mapping.Fix(), true) &&
