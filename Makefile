@@ -21,11 +21,12 @@ test: build
 	@ctest --preset $(PRESET)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), with a short run
-# of each fuzz target; no report is allowed.
+# of each fuzz target; no report is allowed (scripts/run-check-tests says how a crash of the
+# sanitizer runtime itself is told apart).
 check: deps
 	@cmake --preset check >/dev/null
 	@cmake --build --preset check
-	@ctest --preset check
+	@scripts/run-check-tests
 
 bench: build
 	@cmake --build --preset $(PRESET) --target benchmarks
