@@ -115,11 +115,11 @@ std::vector<Round> Rounds(const std::string& label, const fs::path& folder, int 
         const size_t bytes = FolderBytes(folder);
         const Measured dd = TimeDd(ddFile, bytes);
         const Round r{m.seconds, static_cast<double>(bytes) / m.seconds / 1e6, m.seconds / dd.seconds};
-        std::printf("%s round %d: %.3f s (user %.3f s, system %.3f s, calling thread %.3f s), %zu bytes, %.1f MB/s; peak above the loaded "
-                    "scene %.1f MiB (host message log %.1f MiB); dd %.3f s (user %.3f s, system %.3f s), export / dd "
-                    "%.2f\n",
-                    label.c_str(), round, m.seconds, m.user, m.system, m.calling, bytes, r.rate, MiB(m.peakAbove), MiB(logBytes),
-                    dd.seconds, dd.user, dd.system, r.ratio);
+        std::printf("%s round %d: %.3f s (user %.3f s, system %.3f s, calling thread %.3f s), %zu bytes, %.1f MB/s; "
+                    "peak above the loaded scene %.1f MiB (host message log %.1f MiB); dd %.3f s (user %.3f s, system "
+                    "%.3f s), export / dd %.2f\n",
+                    label.c_str(), round, m.seconds, m.user, m.system, m.calling, bytes, r.rate, MiB(m.peakAbove),
+                    MiB(logBytes), dd.seconds, dd.user, dd.system, r.ratio);
         std::fflush(stdout);
         results.push_back(r);
     }
