@@ -129,6 +129,18 @@ size_t BytesOf(const std::vector<Number>& values) {
     return values.size() * sizeof(Number);
 }
 
+// Queues "<keyword>" lines of `width` values, one line per `stride` values of `values`.
+template <typename Number>
+void QueueObjLines(SideFileWriter& out, const SideFile& file, std::string_view keyword, std::vector<Number>&& values,
+                   size_t stride, int width) {
+    auto piece = std::make_shared<std::vector<Number>>(std::move(values));
+    Note(file, *piece);
+    const size_t lines = piece->size() / stride;
+    out.Queue(BytesOf(*piece), lines * kLineBytes, [piece, keyword, lines, stride, width](BodyWriter& w) {
+        WriteObjLines(w, keyword, piece->data(), lines, stride, width);
+    });
+}
+
 // The OBJ file's companion: made now, so that it takes its place after the OBJ among the
 // export's files, and written once the OBJ is in place (not at all when the OBJ failed).
 std::function<void(bool)> WriteMtlAfter(const std::string& objPath) {
@@ -221,12 +233,8 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
 
     SideFileWriter out(file.path, ObjHeader(file.path));
     std::function<void(bool)> mtl = WriteMtlAfter(file.path);
-    auto queueLines = [&](std::vector<double>&& read, std::string_view keyword, size_t width, int64_t count) {
-        auto values = std::make_shared<std::vector<double>>(std::move(read));
-        Note(file, *values);
-        out.Queue(BytesOf(*values), static_cast<size_t>(count) * 3 * kLineBytes, [values, keyword, width](BodyWriter& w) {
-            WriteObjLines(w, keyword, values->data(), values->size() / width, width, static_cast<int>(width));
-        });
+    auto queueLines = [&](std::vector<double>&& values, std::string_view keyword, size_t width) {
+        QueueObjLines(out, file, keyword, std::move(values), width, static_cast<int>(width));
     };
     // One pass over the host per kind of line: "v", "vn", "vt".
     auto pass = [&](CornerRequest request, std::string_view keyword, bool uvLines) {
@@ -236,26 +244,26 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
             if (uvLines && generate) generateUVs(piece);
             if (!uvLines && request.positions && generate) mapping.Include(piece.positions);
             queueLines(std::move(uvLines ? piece.uvs : request.normals ? piece.normals : piece.positions), keyword,
-                       uvLines ? 2 : 3, count);
+                       uvLines ? 2 : 3);
             return true;
         });
     };
     // A mesh whose normals and UVs fit in kHeldBytes is read once: its "v" lines go out while
     // the normals and UVs wait for theirs.
     auto readOnce = [&] {
-        std::vector<std::pair<std::vector<double>, int64_t>> normals, uvLines;
+        std::vector<std::vector<double>> normals, uvLines;
         if (!EachPiece(triangleCount, kTrianglesPerPiece, [&](int64_t first, int64_t count) {
                 CornerMesh piece;
                 if (!read(first, count, {true, file.normals, uvs}, piece)) return false;
-                queueLines(std::move(piece.positions), "v", 3, count);
-                if (file.normals) normals.emplace_back(std::move(piece.normals), count);
-                if (uvs) uvLines.emplace_back(std::move(piece.uvs), count);
+                queueLines(std::move(piece.positions), "v", 3);
+                if (file.normals) normals.push_back(std::move(piece.normals));
+                if (uvs) uvLines.push_back(std::move(piece.uvs));
                 return true;
             })) {
             return false;
         }
-        for (auto& [values, count] : normals) queueLines(std::move(values), "vn", 3, count);
-        for (auto& [values, count] : uvLines) queueLines(std::move(values), "vt", 2, count);
+        for (std::vector<double>& values : normals) queueLines(std::move(values), "vn", 3);
+        for (std::vector<double>& values : uvLines) queueLines(std::move(values), "vt", 2);
         return true;
     };
     // What is held: a normal and a UV, five values, for each of the three corners.
@@ -435,12 +443,10 @@ bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
     auto queueLines = [&](std::string_view keyword, auto values, size_t count, size_t stride, int width) {
         EachPiece(static_cast<int64_t>(count), kElementsPerPiece, [&](int64_t first, int64_t n) {
             using Number = std::remove_cv_t<std::remove_pointer_t<decltype(values)>>;
-            auto piece = std::make_shared<std::vector<Number>>(values + first * static_cast<int64_t>(stride),
-                                                               values + (first + n) * static_cast<int64_t>(stride));
-            Note(file, *piece);
-            out.Queue(BytesOf(*piece), static_cast<size_t>(n) * kLineBytes, [=](BodyWriter& w) {
-                WriteObjLines(w, keyword, piece->data(), static_cast<size_t>(n), stride, width);
-            });
+            QueueObjLines(out, file, keyword,
+                          std::vector<Number>(values + first * static_cast<int64_t>(stride),
+                                              values + (first + n) * static_cast<int64_t>(stride)),
+                          stride, width);
             return true;
         });
     };
@@ -456,14 +462,11 @@ bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH:
             vertexOfNode[static_cast<size_t>(mesh.nodes[static_cast<int>(corner)])] = mesh.vertices[static_cast<int>(corner)];
         }
         EachPiece(nodes, kElementsPerPiece, [&](int64_t first, int64_t n) {
-            auto piece = std::make_shared<std::vector<float>>(static_cast<size_t>(n) * 2);
+            std::vector<float> piece(static_cast<size_t>(n) * 2);
             for (int64_t node = first; node < first + n; ++node) {
-                uvOf(static_cast<int32_t>(node), vertexOfNode[static_cast<size_t>(node)], piece->data() + (node - first) * 2);
+                uvOf(static_cast<int32_t>(node), vertexOfNode[static_cast<size_t>(node)], piece.data() + (node - first) * 2);
             }
-            Note(file, *piece);
-            out.Queue(BytesOf(*piece), static_cast<size_t>(n) * kLineBytes, [=](BodyWriter& w) {
-                WriteObjLines(w, "vt", piece->data(), static_cast<size_t>(n), 2, 2);
-            });
+            QueueObjLines(out, file, "vt", std::move(piece), 2, 2);
             return true;
         });
     } else if (hasUVs) {
