@@ -20,6 +20,7 @@ if(OSTRAKE_SANITIZE)
     target_compile_options(ostrake_build_options INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(ostrake_build_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+    target_compile_definitions(ostrake_build_options INTERFACE OSTRAKE_SANITIZED=1)
 endif()
 if(OSTRAKE_FUZZ)
     # Coverage for libFuzzer in all of our code; the fuzz targets link the fuzzer's main.

@@ -12,17 +12,11 @@
 namespace XSI::host {
 namespace {
 
-// Under AddressSanitizer an unloaded plug-in stays mapped: the leak check at exit then names the
+// In a sanitizer build an unloaded plug-in stays mapped: the leak check at exit then names the
 // plug-in's own functions in its reports, and never meets thread-local blocks of a library that
 // is gone.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef OSTRAKE_SANITIZED
 constexpr int kKeepUnloadedMapped = RTLD_NODELETE;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kKeepUnloadedMapped = RTLD_NODELETE;
-#else
-constexpr int kKeepUnloadedMapped = 0;
-#endif
 #else
 constexpr int kKeepUnloadedMapped = 0;
 #endif
