@@ -306,6 +306,7 @@ bool AtomicFile::Commit() {
         Fail(std::strerror(errno));
         return false;
     }
+    // One file, outside a transaction (and maybe on a worker): removed here.
     for (const std::string& earlier : replaced) ::unlink(earlier.c_str());
     temporaryPath_.clear();
     return true;
