@@ -21,6 +21,11 @@ if(OSTRAKE_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(ostrake_build_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
     target_compile_definitions(ostrake_build_options INTERFACE OSTRAKE_SANITIZED=1)
+    # The leak checker of these runtimes reads a header in front of a dynamically allocated
+    # TLS block whenever the block starts 16 bytes into a page, takes heap data for its range
+    # and crashes while scanning it. Thread-locals of the loaded plug-in go into the static
+    # TLS block instead, which it scans right.
+    target_compile_options(ostrake_build_options INTERFACE -ftls-model=initial-exec)
 endif()
 if(OSTRAKE_FUZZ)
     # Coverage for libFuzzer in all of our code; the fuzz targets link the fuzzer's main.
