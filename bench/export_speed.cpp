@@ -40,9 +40,9 @@
 #include "bench_support.h"
 #include "builder/scene_builder.h"
 #include "document/message_log.h"
-#include "export/export_driver.h"
-#include "plugin/run_state.h"
-#include "settings/export_settings.h"
+#include "export/driver/export_driver.h"
+#include "plugin/state/run_state.h"
+#include "settings/record/export_settings.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "bench_support.h"
 #include "geometry/mesh_export.h"
 #include "geometry/side_file_names.h"
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "builder/scene_builder.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 #include "xsi_geometry.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "builder/scene_builder.h"
 #include "geometry/mesh_export.h"
 #include "geometry/side_file_names.h"
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "scene_files/mesh_file_reader.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 
 namespace {
 

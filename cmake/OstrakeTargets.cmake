@@ -72,7 +72,7 @@ function(_ostrake_shown_headers name out)
 endfunction()
 
 # Once every plug-in library is declared: each gets its include folder, a tree of links to the
-# headers that it may include, under their paths from the source root ("export/scene_text.h").
+# headers that it may include, under their paths from the source root ("export/common/scene_text.h").
 function(ostrake_plugin_include_folders)
     file(REMOVE_RECURSE "${OSTRAKE_PLUGIN_INCLUDE_ROOT}")
     get_property(libraries GLOBAL PROPERTY OSTRAKE_PLUGIN_LIBRARIES)

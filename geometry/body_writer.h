@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "geometry/number_text_cache.h"
-#include "export/number_text.h"
+#include "export/common/number_text.h"
 
 namespace ostrake {
 

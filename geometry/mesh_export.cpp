@@ -7,14 +7,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "export/file_output.h"
-#include "export/message_order.h"
+#include "export/common/file_output.h"
+#include "export/common/message_order.h"
 
-#include "export/export_time.h"
-#include "export/finite_check.h"
-#include "export/scene_paths.h"
-#include "export/scene_text.h"
-#include "export/transforms.h"
+#include "export/common/export_time.h"
+#include "export/common/finite_check.h"
+#include "export/common/scene_paths.h"
+#include "export/common/scene_text.h"
+#include "export/common/transforms.h"
 #include "geometry/mesh_reading.h"
 #include "geometry/obj_writer.h"
 #include "geometry/ply_writer.h"
@@ -22,8 +22,8 @@
 #include "geometry/side_file_reuse.h"
 #include "geometry/side_file_writer.h"
 #include "materials/material_export.h"
-#include "plugin/messages.h"
-#include "plugin/run_state.h"
+#include "plugin/state/messages.h"
+#include "plugin/state/run_state.h"
 #include "xsi_customproperty.h"
 #include "xsi_geometry.h"
 #include "xsi_material.h"

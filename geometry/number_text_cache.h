@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "export/number_text.h"
+#include "export/common/number_text.h"
 
 namespace ostrake {
 

@@ -1,6 +1,6 @@
 #include "geometry/obj_writer.h"
 
-#include "export/scene_paths.h"
+#include "export/common/scene_paths.h"
 
 namespace ostrake {
 namespace {

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string_view>
 
-#include "export/message_order.h"
-#include "export/worker_pool.h"
+#include "export/common/message_order.h"
+#include "export/common/worker_pool.h"
 #include "geometry/body_writer.h"
 
 namespace ostrake {

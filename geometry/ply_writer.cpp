@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "export/scene_text.h"
+#include "export/common/scene_text.h"
 
 namespace ostrake {
 namespace {

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "export/finite_check.h"
-#include "export/number_text.h"
-#include "export/scene_text.h"
-#include "export/transforms.h"
+#include "export/common/finite_check.h"
+#include "export/common/number_text.h"
+#include "export/common/scene_text.h"
+#include "export/common/transforms.h"
 #include "geometry/sphere_text.h"
-#include "plugin/messages.h"
-#include "plugin/run_state.h"
+#include "plugin/state/messages.h"
+#include "plugin/state/run_state.h"
 #include "xsi_iceattribute.h"
 
 namespace ostrake {

@@ -4,9 +4,9 @@
 #include <set>
 #include <utility>
 
-#include "export/file_output.h"
-#include "export/object_key.h"
-#include "export/scene_text.h"
+#include "export/common/file_output.h"
+#include "export/common/object_key.h"
+#include "export/common/scene_text.h"
 
 namespace ostrake {
 namespace {

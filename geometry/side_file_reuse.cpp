@@ -1,6 +1,6 @@
 #include "geometry/side_file_reuse.h"
 
-#include "export/object_key.h"
+#include "export/common/object_key.h"
 
 #include <map>
 #include <utility>

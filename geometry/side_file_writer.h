@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "export/file_output.h"
+#include "export/common/file_output.h"
 #include "geometry/piece_stream.h"
 
 namespace ostrake {

@@ -1,10 +1,10 @@
 #include "lights/area_light.h"
 
-#include "export/scene_text.h"
-#include "export/transforms.h"
+#include "export/common/scene_text.h"
+#include "export/common/transforms.h"
 #include "lights/emitter_lines.h"
 #include "lights/light_reading.h"
-#include "plugin/messages.h"
+#include "plugin/state/messages.h"
 
 namespace ostrake {
 namespace {

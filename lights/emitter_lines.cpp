@@ -1,6 +1,6 @@
 #include "lights/emitter_lines.h"
 
-#include "export/scene_text.h"
+#include "export/common/scene_text.h"
 #include "lights/light_reading.h"
 
 namespace ostrake {

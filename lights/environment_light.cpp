@@ -1,8 +1,8 @@
 #include "lights/environment_light.h"
 
-#include "export/scene_paths.h"
-#include "export/scene_text.h"
-#include "plugin/run_state.h"
+#include "export/common/scene_paths.h"
+#include "export/common/scene_text.h"
+#include "plugin/state/run_state.h"
 
 namespace ostrake {
 

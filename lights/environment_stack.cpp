@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "export/export_time.h"
-#include "export/shader_id.h"
-#include "plugin/messages.h"
+#include "export/common/export_time.h"
+#include "export/common/shader_id.h"
+#include "plugin/state/messages.h"
 #include "xsi_application.h"
 #include "xsi_shader.h"
 

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "export/finite_check.h"
-#include "export/scene_inventory.h"
+#include "export/common/finite_check.h"
+#include "export/common/scene_inventory.h"
 #include "lights/environment_light.h"
 #include "lights/environment_stack.h"
 #include "lights/light_reading.h"
 #include "lights/point_light.h"
 #include "lights/spot_light.h"
-#include "plugin/messages.h"
+#include "plugin/state/messages.h"
 #include "xsi_application.h"
 
 namespace ostrake {

@@ -1,9 +1,9 @@
 #include "lights/light_reading.h"
 
-#include "export/shader_id.h"
-#include "export/transforms.h"
-#include "plugin/messages.h"
-#include "plugin/run_state.h"
+#include "export/common/shader_id.h"
+#include "export/common/transforms.h"
+#include "plugin/state/messages.h"
+#include "plugin/state/run_state.h"
 
 namespace ostrake {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "export/export_time.h"
+#include "export/common/export_time.h"
 #include "xsi_camera.h"
 #include "xsi_math.h"
 #include "xsi_shader.h"

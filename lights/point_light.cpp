@@ -1,10 +1,10 @@
 #include "lights/point_light.h"
 
-#include "export/scene_text.h"
+#include "export/common/scene_text.h"
 #include "lights/area_light.h"
 #include "lights/emitter_lines.h"
-#include "plugin/messages.h"
-#include "plugin/run_state.h"
+#include "plugin/state/messages.h"
+#include "plugin/state/run_state.h"
 
 namespace ostrake {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "export/look_at.h"
-#include "export/scene_inventory.h"
-#include "export/scene_text.h"
-#include "export/transforms.h"
+#include "export/common/look_at.h"
+#include "export/common/scene_inventory.h"
+#include "export/common/scene_text.h"
+#include "export/common/transforms.h"
 #include "lights/emitter_lines.h"
 
 namespace ostrake {

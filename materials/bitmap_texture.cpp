@@ -1,11 +1,11 @@
 #include "materials/bitmap_texture.h"
 
-#include "export/scene_text.h"
-#include "export/shader_id.h"
+#include "export/common/scene_text.h"
+#include "export/common/shader_id.h"
 #include "materials/material_state.h"
 #include "materials/referenced_file.h"
 #include "materials/shader_parameters.h"
-#include "plugin/messages.h"
+#include "plugin/state/messages.h"
 
 namespace ostrake {
 

@@ -1,9 +1,9 @@
 #include "materials/bsdf_lines.h"
 
-#include "export/scene_text.h"
-#include "export/table_choice.h"
+#include "export/common/scene_text.h"
+#include "export/common/table_choice.h"
 #include "materials/shader_parameters.h"
-#include "plugin/messages.h"
+#include "plugin/state/messages.h"
 
 namespace ostrake {
 namespace {

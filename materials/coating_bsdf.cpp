@@ -1,11 +1,11 @@
-#include "export/scene_text.h"
-#include "export/shader_id.h"
+#include "export/common/scene_text.h"
+#include "export/common/shader_id.h"
 #include "materials/bsdf_dispatch.h"
 #include "materials/bsdf_lines.h"
 #include "materials/bsdf_writers.h"
 #include "materials/material_state.h"
 #include "materials/shader_parameters.h"
-#include "plugin/messages.h"
+#include "plugin/state/messages.h"
 
 namespace ostrake {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/scene_text.h"
+#include "export/common/scene_text.h"
 #include "materials/bsdf_lines.h"
 #include "materials/bsdf_writers.h"
 #include "materials/referenced_file.h"

@@ -1,7 +1,7 @@
 #include "materials/referenced_file.h"
 
-#include "export/scene_paths.h"
-#include "plugin/messages.h"
+#include "export/common/scene_paths.h"
+#include "plugin/state/messages.h"
 
 namespace ostrake {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "export/finite_check.h"
-#include "export/scene_text.h"
+#include "export/common/finite_check.h"
+#include "export/common/scene_text.h"
 #include "materials/bitmap_texture.h"
 #include "materials/material_state.h"
-#include "plugin/messages.h"
-#include "plugin/run_state.h"
+#include "plugin/state/messages.h"
+#include "plugin/state/run_state.h"
 
 namespace ostrake {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/export_time.h"
+#include "export/common/export_time.h"
 #include "xsi_material.h"
 #include "xsi_shader.h"
 

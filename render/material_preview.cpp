@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "export/file_output.h"
-#include "export/scene_file_frame.h"
+#include "export/common/file_output.h"
+#include "export/common/scene_file_frame.h"
 #include "materials/material_export.h"
-#include "plugin/messages.h"
+#include "plugin/state/messages.h"
 #include "render/renderer_launch.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 #include "xsi_application.h"
 
 namespace ostrake {

@@ -1,9 +1,9 @@
 #include "render/renderer_launch.h"
 
-#include "plugin/messages.h"
-#include "plugin/run_state.h"
+#include "plugin/state/messages.h"
+#include "plugin/state/run_state.h"
 #include "render/run_program.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 
 namespace ostrake {
 

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "plugin/messages.h"
+#include "plugin/state/messages.h"
 #include "render/child_reaper.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 
 extern char** environ;
 

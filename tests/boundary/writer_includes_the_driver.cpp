@@ -1,2 +1,2 @@
 // A section writer including the export driver above it: must not compile.
-#include "export/export_driver.h"
+#include "export/driver/export_driver.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "export/file_output.h"
-#include "plugin/run_state.h"
+#include "export/common/file_output.h"
+#include "plugin/state/run_state.h"
 #include "support/plugin_test.h"
 #include "document/session.h"
 #include "support/test_meshes.h"

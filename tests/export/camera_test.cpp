@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "export/camera.h"
-#include "export/integrator.h"
-#include "export/scene_inventory.h"
-#include "plugin/run_state.h"
-#include "settings/export_settings.h"
+#include "export/driver/camera.h"
+#include "export/driver/integrator.h"
+#include "export/common/scene_inventory.h"
+#include "plugin/state/run_state.h"
+#include "settings/record/export_settings.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "export/export_driver.h"
-#include "export/file_output.h"
-#include "plugin/run_state.h"
+#include "export/driver/export_driver.h"
+#include "export/common/file_output.h"
+#include "plugin/state/run_state.h"
 #include "document/progress_state.h"
 #include "support/plugin_test.h"
 #include "support/test_meshes.h"

@@ -10,7 +10,7 @@
 
 #include "geometry/body_test_support.h"
 #include "geometry/mesh_scene.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 #include "xsi_kinematics.h"
 #include "xsi_x3dobject.h"
 

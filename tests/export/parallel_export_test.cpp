@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "export/file_output.h"
+#include "export/common/file_output.h"
 #include "../geometry/mesh_scene.h"
 #include "support/test_meshes.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/names.h"
-#include "export/scene_inventory.h"
-#include "settings/export_settings.h"
+#include "export/common/scene_inventory.h"
+#include "settings/record/export_settings.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
 

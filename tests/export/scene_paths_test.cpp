@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "export/scene_paths.h"
-#include "settings/export_settings.h"
+#include "export/common/scene_paths.h"
+#include "settings/record/export_settings.h"
 #include "support/plugin_test.h"
 
 namespace ostrake::testing {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "export/scene_text.h"
+#include "export/common/scene_text.h"
 #include "xsi_value.h"
 
 namespace ostrake::text {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "export/integrator.h"
-#include "export/sampler_filter.h"
-#include "settings/export_settings.h"
+#include "export/driver/integrator.h"
+#include "export/driver/sampler_filter.h"
+#include "settings/record/export_settings.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
 

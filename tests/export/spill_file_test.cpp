@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "export/file_output.h"
-#include "export/spill_file.h"
+#include "export/common/file_output.h"
+#include "export/driver/spill_file.h"
 #include "support/files.h"
 
 namespace ostrake::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "export/transforms.h"
-#include "plugin/run_state.h"
+#include "export/common/transforms.h"
+#include "plugin/state/run_state.h"
 #include "support/plugin_test.h"
 
 namespace ostrake::testing {

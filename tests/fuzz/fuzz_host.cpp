@@ -9,9 +9,9 @@
 #include "document/message_log.h"
 #include "document/progress_state.h"
 #include "document/session.h"
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "plugins/plugin_host.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 
 namespace ostrake::fuzzing {
 namespace {

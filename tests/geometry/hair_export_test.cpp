@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "body_test_support.h"
-#include "export/export_driver.h"
+#include "export/driver/export_driver.h"
 #include "geometry/hair_export.h"
 #include "mesh_scene.h"
 

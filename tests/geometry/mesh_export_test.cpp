@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "body_test_support.h"
-#include "export/export_driver.h"
+#include "export/driver/export_driver.h"
 #include "mesh_scene.h"
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "xsi_application.h"
 
 namespace ostrake::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "export/export_driver.h"
+#include "export/driver/export_driver.h"
 #include "mesh_scene.h"
 
 namespace ostrake::testing {

@@ -2,7 +2,7 @@
 
 #include "light_scene.h"
 #include "lights/light_export.h"
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "support/plugin_test.h"
 
 namespace ostrake::testing {

@@ -4,8 +4,8 @@
 
 #include "light_scene.h"
 #include "lights/light_export.h"
-#include "plugin/run_state.h"
-#include "settings/export_settings.h"
+#include "plugin/state/run_state.h"
+#include "settings/record/export_settings.h"
 #include "xsi_application.h"
 #include "support/plugin_test.h"
 

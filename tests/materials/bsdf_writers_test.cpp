@@ -4,7 +4,7 @@
 
 #include "materials/bsdf_dispatch.h"
 #include "materials/bsdf_writers.h"
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "support/files.h"
 #include "xsi_application.h"
 #include "material_fixture.h"

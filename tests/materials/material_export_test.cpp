@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "materials/material_export.h"
-#include "plugin/run_state.h"
-#include "settings/export_settings.h"
+#include "plugin/state/run_state.h"
+#include "settings/record/export_settings.h"
 #include "support/files.h"
 #include "xsi_application.h"
 #include "material_fixture.h"

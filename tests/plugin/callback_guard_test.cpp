@@ -3,7 +3,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "plugin/callback_guard.h"
+#include "plugin/state/callback_guard.h"
 #include "support/plugin_test.h"
 
 namespace ostrake::testing {

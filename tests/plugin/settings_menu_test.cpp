@@ -1,11 +1,11 @@
 // The menu item "Ostrake": it adds the settings property to the scene root and opens its page.
 #include <gtest/gtest.h>
 
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "plugins/plugin_host.h"
 #include "plugins/property_pages.h"
 #include "scene_files/scene_loader.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"

@@ -6,8 +6,8 @@
 
 #include "materials/material_export.h"
 #include "materials/material_fixture.h"
-#include "plugin/run_state.h"
-#include "settings/export_settings.h"
+#include "plugin/state/run_state.h"
+#include "settings/record/export_settings.h"
 #include "stand_in_renderer.h"
 #include "support/test_meshes.h"
 #include "xsi_application.h"

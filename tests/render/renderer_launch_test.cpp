@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "stand_in_renderer.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"

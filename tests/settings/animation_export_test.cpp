@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "plugins/property_pages.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"

@@ -9,7 +9,7 @@
 
 #include "document/node_access.h"
 #include "plugins/property_pages.h"
-#include "settings/settings_table.h"
+#include "settings/record/settings_table.h"
 #include "support/plugin_test.h"
 
 namespace ostrake::testing {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "plugin/run_state.h"
-#include "settings/export_settings.h"
-#include "settings/settings_table.h"
+#include "plugin/state/run_state.h"
+#include "settings/record/export_settings.h"
+#include "settings/record/settings_table.h"
 #include "support/plugin_test.h"
 #include "xsi_customproperty.h"
 

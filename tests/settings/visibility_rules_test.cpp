@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "plugins/property_pages.h"
 #include "plugins/shown_page.h"
-#include "settings/export_settings.h"
-#include "settings/visibility_rules.h"
+#include "settings/record/export_settings.h"
+#include "settings/page/visibility_rules.h"
 #include "support/plugin_test.h"
 #include "xsi_customproperty.h"
 

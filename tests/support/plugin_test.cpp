@@ -2,13 +2,13 @@
 
 #include <dlfcn.h>
 
-#include "plugin/run_state.h"
+#include "plugin/state/run_state.h"
 #include "plugins/plugin_host.h"
 #include "document/progress_state.h"
 #include "plugins/property_pages.h"
 #include "document/session.h"
 #include "support/test_meshes.h"
-#include "settings/export_settings.h"
+#include "settings/record/export_settings.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"
 
