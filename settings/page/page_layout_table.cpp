@@ -1,5 +1,10 @@
 #include "settings/page/page_layout_table.h"
 
+#include <array>
+
+#include "export/driver/integrator.h"
+#include "export/driver/sampler_filter.h"
+
 #include "plugin/state/identity.h"
 #include "xsi_ppglayout.h"
 
@@ -33,18 +38,17 @@ constexpr ListChoice kDepthModes[] = {{"Camera Start/End clip", 0}, {"Min/Max", 
 constexpr ListChoice kPngModes[] = {{"Y", 0}, {"YA", 1}, {"RGB", 2}, {"RGBA", 3}};
 constexpr ListChoice kRenderModes[] = {{"GUI", 0}, {"Console", 1}};
 constexpr ListChoice kEngines[] = {{"Classic", 0}};
-constexpr ListChoice kSamplers[] = {{"Independent", 0},      {"Stratified", 1},   {"Lowdiscrepancy", 2},
-                                    {"Hammersley (QMC)", 3}, {"Halton (QMC)", 4}, {"Sobol (QMC)", 5}};
-constexpr ListChoice kFilters[] = {{"Box", 0},      {"Tent", 1},     {"Gaussian", 2},
-                                   {"Mitchell", 3}, {"Catmull", 4}, {"Lanczos", 5}};
-// The values are the indices of the integrators that the scene file names.
-constexpr ListChoice kIntegrators[] = {
-    {"Ambient Occlusion", 0},       {"Directlighting", 1},          {"Pathtracing", 2},
-    {"Vol. Pathtracer(simple)", 3}, {"Vol. Pathtracer(extend)", 4}, {"Adjoint particle tracer", 5},
-    {"Virtual point light", 6},     {"Photon Mapping", 7},          {"Progressive Photonmap", 8},
-    {"Stochastic Prog. PhotonMap", 9}, {"Bidir Path Tracer", 10},   {"Primary sample space(MLT)", 11},
-    {"Path space(MLT)", 12},        {"Energy Redist.(ERPT)", 13},
-};
+// The integrator, sampler and filter lists are the writers' own tables: the item at index i
+// stores i, which picks the table's entry i.
+template <typename Entry, size_t N>
+constexpr std::array<ListChoice, N> ChoicesOf(const Entry (&entries)[N]) {
+    std::array<ListChoice, N> choices{};
+    for (size_t i = 0; i < N; ++i) choices[i] = {entries[i].label, static_cast<int>(i)};
+    return choices;
+}
+constexpr auto kSamplerChoices = ChoicesOf(kSamplers);
+constexpr auto kFilterChoices = ChoicesOf(kFilters);
+constexpr auto kIntegratorChoices = ChoicesOf(kIntegrators);
 
 constexpr LayoutStep kMainTab[] = {
     Group("Image"),
@@ -125,7 +129,7 @@ constexpr LayoutStep kGeneralTab[] = {
 constexpr LayoutStep kRenderTab[] = {
     Group("Surface Integrator"),
     Row(),
-    List("bsurfaceint", kIntegrators, "Integrator"),
+    List("bsurfaceint", kIntegratorChoices, "Integrator"),
     EndRow(),
     Group(),
     Item("bshadowraycount", "Shadow Ray Count").LabelPercentage(70),
@@ -181,7 +185,7 @@ constexpr LayoutStep kRenderTab[] = {
     EndGroup(),
     Group("Sampler"),
     Row(),
-    List("bsampler", kSamplers, "Sampler"),
+    List("bsampler", kSamplerChoices, "Sampler"),
     EndRow(),
     Item("pixelsamples", "Samples per Pixel"),
     Item("edimension", "Efective dim.").LabelPercentage(60),
@@ -189,7 +193,7 @@ constexpr LayoutStep kRenderTab[] = {
     EndGroup(),
     Group("Filter"),
     Row(),
-    List("bfilter", kFilters, "Filter"),
+    List("bfilter", kFilterChoices, "Filter"),
     EndRow(),
     Row(),
     Item("bxwidth", "X Width").LabelPercentage(40),

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "document/node_access.h"
+#include "export/driver/integrator.h"
+#include "export/driver/sampler_filter.h"
 #include "plugins/property_pages.h"
 #include "settings/record/settings_table.h"
 #include "support/plugin_test.h"
@@ -166,6 +168,36 @@ TEST_F(PageLayoutTest, IsTheSameForEverySettingAndEveryOpening) {
     Set("bsampler", 0);
     OpenPage();
     EXPECT_EQ(LayoutLines(property_), first);
+}
+
+// The page's integrator, sampler and filter lists and the writers' tables agree entry by entry:
+// the item labelled as entry i stores i, and choosing it writes that entry's type.
+TEST_F(PageLayoutTest, TheListsAreTheWritersTables) {
+    AddSettingsProperty(true);
+    auto items = [&](const std::string& name) {
+        std::vector<std::pair<std::string, int>> found;
+        for (const LayoutItem& item : XSI::host::Resolve(XSI::host::PageLayoutOf(property_))->layout) {
+            if (item.kind != LayoutItemKind::EnumControl || item.name != name) continue;
+            for (size_t i = 0; i + 1 < item.enumItems.size(); i += 2) {
+                found.emplace_back(item.enumItems[i].GetAsText().Str(), static_cast<int>(item.enumItems[i + 1]));
+            }
+        }
+        return found;
+    };
+    auto agree = [&](const std::string& parameter, const auto& table, auto write) {
+        SCOPED_TRACE(parameter);
+        const std::vector<std::pair<std::string, int>> list = items(parameter);
+        ASSERT_EQ(list.size(), std::size(table));
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].first, table[i].label);
+            EXPECT_EQ(list[i].second, static_cast<int>(i));
+            Set(parameter, list[i].second);
+            EXPECT_NE(write().find(std::string("type=\"") + table[i].type + "\""), std::string::npos) << list[i].first;
+        }
+    };
+    agree("bsurfaceint", kIntegrators, [] { return ExportIntegrator(); });
+    agree("bsampler", kSamplers, [] { return ExportSampler(); });
+    agree("bfilter", kFilters, [] { return ExportReconstructionFilter(); });
 }
 
 }  // namespace
