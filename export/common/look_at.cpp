@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace ostrake {
 namespace {
 
 using XSI::MATH::CVector3;
 
+// cos(pi / 180), to the last bit of the double that std::cos gives.
+constexpr double kCosOneDegree = 0.99984769515639127;
+
 double Dot(const CVector3& a, const CVector3& b) { return a.GetX() * b.GetX() + a.GetY() * b.GetY() + a.GetZ() * b.GetZ(); }
 
 // Whether a unit direction lies off the unit view line by more than a degree.
 bool ClearOfView(const CVector3& direction, const CVector3& view) {
-    static const double kCosOneDegree = std::cos(std::numbers::pi / 180);
     return std::abs(Dot(direction, view)) < kCosOneDegree;
 }
 
