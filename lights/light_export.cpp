@@ -38,7 +38,7 @@ std::string WriteLight(LightKind kind, const LightReading& reading) {
 
 std::vector<XSI::Light> ExportableLights() {
     std::vector<XSI::Light> lights;
-    for (const XSI::CRef& ref : SceneRoot().FindChildren("", "light", XSI::CStringArray(), true)) {
+    for (const XSI::CRef& ref : XSI::Application().GetActiveSceneRoot().FindChildren("", "light", XSI::CStringArray(), true)) {
         XSI::Light light(ref);
         if (IsExportable(light, "light")) lights.push_back(light);
     }
@@ -48,7 +48,6 @@ std::vector<XSI::Light> ExportableLights() {
 }  // namespace
 
 std::string ExportLights() {
-    SceneRoot() = XSI::Application().GetActiveSceneRoot();
     WarnAboutPassEnvironment();
     const std::vector<XSI::Light> lights = ExportableLights();
     if (lights.empty()) {

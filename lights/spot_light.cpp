@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "export/common/look_at.h"
-#include "export/common/scene_inventory.h"
 #include "export/common/scene_text.h"
 #include "export/common/transforms.h"
 #include "lights/emitter_lines.h"
+#include "xsi_application.h"
 
 namespace ostrake {
 namespace {
@@ -29,7 +29,7 @@ float BeamWidth(const XSI::Light& light, float cone, float spread) {
 
 XSI::MATH::CVector3 SpotTarget(const XSI::Light& light, const XSI::MATH::CVector3& position) {
     const XSI::X3DObject parent(light.GetParent());
-    if (parent.IsValid() && !(parent.GetRef() == SceneRoot().GetRef())) {
+    if (parent.IsValid() && !(parent.GetRef() == XSI::Application().GetActiveSceneRoot().GetRef())) {
         const XSI::CRefArray children = parent.GetChildren();
         if (children.GetCount() > 1 && !(children[1] == light.GetRef())) {
             const XSI::MATH::CVector3 target = GlobalTransformation(XSI::X3DObject(children[1])).GetTranslation();

@@ -46,11 +46,6 @@ SceneInventory& Inventory() {
     return inventory;
 }
 
-XSI::Model& SceneRoot() {
-    static XSI::Model root;
-    return root;
-}
-
 bool IsExportable(const XSI::X3DObject& item, const XSI::CString& kind) {
     const ExportSettings& settings = Settings();
     for (const KindSwitch& entry : kKindSwitches) {
@@ -65,8 +60,7 @@ bool IsExportable(const XSI::X3DObject& item, const XSI::CString& kind) {
 void BuildSceneInventory() {
     SceneInventory& inventory = Inventory();
     inventory = SceneInventory();
-    SceneRoot() = XSI::Application().GetActiveSceneRoot();
-    inventory.allItems = SceneRoot().FindChildren("", "", XSI::CStringArray(), true);
+    inventory.allItems = XSI::Application().GetActiveSceneRoot().FindChildren("", "", XSI::CStringArray(), true);
 
     for (const XSI::CRef& ref : inventory.allItems) {
         XSI::X3DObject item(ref);

@@ -16,8 +16,6 @@ struct SceneInventory {
 };
 
 SceneInventory& Inventory();
-// The active scene root, refreshed by every inventory and by the writers that walk the scene.
-XSI::Model& SceneRoot();
 
 // Empties and refills the inventory from the active scene root.
 void BuildSceneInventory();

@@ -16,17 +16,12 @@
 namespace ostrake {
 namespace {
 
-// The lists of one export, emptied at the start of every call.
+// The models of one instance section.
 struct ModelLists {
     XSI::CRefArray modelItems;       // every descendant of the scene root
     XSI::CRefArray instanceMasters;  // regular models that become groups
     XSI::CRefArray modelInstances;   // exportable instance models
 };
-
-ModelLists& Lists() {
-    static ModelLists lists;
-    return lists;
-}
 
 // The groups written, by master model: the id each was given.
 using WrittenGroups = std::map<ObjectKey, std::string>;
@@ -166,10 +161,8 @@ std::string ExportInstances(const XSI::CRefArray& instances, const WrittenGroups
 }  // namespace
 
 std::string ExportModelInstances() {
-    SceneRoot() = XSI::Application().GetActiveSceneRoot();
-    ModelLists& lists = Lists();
-    lists = ModelLists();
-    lists.modelItems = SceneRoot().FindChildren("", "", XSI::CStringArray(), true);
+    ModelLists lists;
+    lists.modelItems = XSI::Application().GetActiveSceneRoot().FindChildren("", "", XSI::CStringArray(), true);
     CollectModels(lists);
 
     WrittenGroups groups;
