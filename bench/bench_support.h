@@ -17,6 +17,9 @@
 
 #include "builder/scene_builder.h"
 #include "document/scene_data.h"
+#include "export/common/export_in_progress.h"
+#include "export/common/file_system.h"
+#include "geometry/mesh_export.h"
 
 namespace ostrake::bench {
 
@@ -175,6 +178,14 @@ inline void AddQuad(XSI::host::SceneBuilder& scene) {
     mesh.polygonSizes = {4};
     mesh.polygonVertices = {0, 1, 2, 3};
     scene.SetMesh(quad, mesh);
+}
+
+// One mesh's side files, written on this thread in an export of their own and put in place.
+inline void ExportMeshAlone(const XSI::X3DObject& object) {
+    ostrake::FileSystem files;
+    ostrake::ExportInProgress run(files, nullptr, 1);
+    ostrake::ExportMeshShape(object);
+    run.files.Commit(&run.workers);
 }
 
 }  // namespace ostrake::bench

@@ -28,7 +28,6 @@
 
 #include "bench_support.h"
 #include "geometry/mesh_export.h"
-#include "geometry/side_file_names.h"
 #include "plugin/state/run_state.h"
 #include "builder/scene_builder.h"
 #include "settings/record/export_settings.h"
@@ -76,8 +75,7 @@ struct Result {
 
 Result ExportOnce(const XSI::X3DObject& object, const fs::path& folder, bool ply, size_t recordBytes, int round) {
     ostrake::Settings().bplymesh = ply;
-    ostrake::ResetSideFileNames();
-    const Measured m = Measure([&] { ostrake::ExportMeshShape(object); });
+    const Measured m = Measure([&] { ExportMeshAlone(object); });
     const double seconds = m.seconds;
 
     Result result{seconds, 0};

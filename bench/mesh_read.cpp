@@ -18,7 +18,6 @@
 #include "bench_support.h"
 #include "builder/scene_builder.h"
 #include "geometry/mesh_export.h"
-#include "geometry/side_file_names.h"
 #include "plugin/state/run_state.h"
 #include "scene_files/mesh_file_reader.h"
 #include "settings/record/export_settings.h"
@@ -75,8 +74,7 @@ int main(int argc, char** argv) {
         ostrake::State().sceneFilePath = (folder / "bench.xml").string();
         for (bool ply : {false, true}) {
             ostrake::Settings().bplymesh = ply;
-            ostrake::ResetSideFileNames();
-            ostrake::ExportMeshShape(XSI::X3DObject(scene.Ref(object)));
+            ostrake::bench::ExportMeshAlone(XSI::X3DObject(scene.Ref(object)));
         }
     }
     std::printf("mesh: %d triangles with node normals and UVs, written in triangle form\n", 2 * grid * grid);

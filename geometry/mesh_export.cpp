@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "export/common/export_in_progress.h"
 #include "export/common/file_output.h"
 #include "export/common/message_order.h"
 
@@ -14,12 +15,12 @@
 #include "export/common/finite_check.h"
 #include "export/common/scene_paths.h"
 #include "export/common/scene_text.h"
+#include "export/common/side_file_names.h"
 #include "export/common/transforms.h"
+#include "geometry/geometry_digest.h"
 #include "geometry/mesh_reading.h"
 #include "geometry/obj_writer.h"
 #include "geometry/ply_writer.h"
-#include "geometry/side_file_names.h"
-#include "geometry/side_file_reuse.h"
 #include "geometry/side_file_writer.h"
 #include "materials/material_export.h"
 #include "plugin/state/messages.h"
@@ -99,7 +100,7 @@ void Note(const SideFile& file, std::string_view text) { Note(file, text.data(),
 // scene names that one, and this frame's is given up.
 bool NamesAnEarlierFile(SideFile& file) {
     if (!file.digest) return false;
-    file.earlierFile = EarlierSideFile(*file.object, file.digest->Finish(), file.sceneName);
+    file.earlierFile = CurrentExport().reuse->EarlierFile(*file.object, file.digest->Finish(), file.sceneName);
     return !file.earlierFile.empty();
 }
 
@@ -144,7 +145,7 @@ void QueueObjLines(SideFileWriter& out, const SideFile& file, std::string_view k
 // The OBJ file's companion: made now, so that it takes its place after the OBJ among the
 // export's files, and written once the OBJ is in place (not at all when the OBJ failed).
 std::function<void(bool)> WriteMtlAfter(const std::string& objPath) {
-    auto mtl = std::make_shared<AtomicFile>(MtlPathOf(objPath));
+    auto mtl = std::make_shared<AtomicFile>(MtlPathOf(objPath), CurrentExport().files);
     return [mtl, objPath](bool objWritten) {
         if (!objWritten) return;
         if (mtl->Open()) mtl->Write(kMtlText);
@@ -521,7 +522,8 @@ std::string ShapeElement(const char* type, const std::string& fileName, const st
 
 std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     // The mesh's messages and those of its side files come together, in mesh order.
-    const OwnMessageSegment segment;
+    ExportInProgress& run = CurrentExport();
+    const OwnMessageSegment segment(run.messages);
     const ExportSettings& settings = Settings();
     const RunState& state = State();
     const double time = state.exportTime;
@@ -533,7 +535,7 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     const bool ply = settings.bplymesh;
     const XSI::CString scenePath(state.sceneFilePath);
     const std::string sceneStem = SceneBaseName(scenePath).Str();
-    const std::string name = "_" + SideFileNamePart(mesh, SideFileNamePartRoom(sceneStem)) + (ply ? ".ply" : ".obj");
+    const std::string name = "_" + run.sideFileNames.NamePart(mesh, SideFileNamePartRoom(sceneStem)) + (ply ? ".ply" : ".obj");
     std::string fileName = sceneStem + name;
     if (!settings.over_geo) {
         SideFile file{.path = PathWithoutExtension(state.sceneFilePath) + name,
@@ -541,7 +543,7 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
                       .normals = settings.smooth_mesh,
                       .meshName = mesh.GetName().Str()};
         if (NeedsTextureCoordinates(material)) file.anisotropicMaterial = material.GetName().Str();
-        if (SideFilesMayBeReused()) {
+        if (run.reuse) {
             file.digest = std::make_unique<GeometryDigest>();
             file.object = &mesh;
             file.sceneName = fileName;
@@ -551,8 +553,8 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
             return {};
         }
         if (!file.earlierFile.empty()) fileName = file.earlierFile;
-        SetSideFileNamed(mesh, fileName);
-    } else if (const std::string named = SideFileNamed(mesh); !named.empty()) {
+        run.sideFileNames.SetNamed(mesh, fileName);
+    } else if (const std::string named = run.sideFileNames.Named(mesh); !named.empty()) {
         // A group's child names the file that the mesh section named for it.
         fileName = named;
     }

@@ -1,13 +1,17 @@
 #include "geometry/piece_stream.h"
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 namespace ostrake {
 
 struct PieceStream::Shared {
+    Shared(WorkerPool& workers, MessageOrder& messages, Write write)
+        : write(std::move(write)), pool(workers.Parallel() ? &workers : nullptr), claim(messages) {}
+
     Write write;
-    WorkerPool* pool = nullptr;
+    WorkerPool* pool;  // nullptr: no workers, each piece is written at once
     SegmentClaim claim;
 
     std::mutex lock;
@@ -46,7 +50,7 @@ struct PieceStream::Shared {
             waiting.erase(next);
             guard.unlock();
             if (!abandoned && ready.text) {
-                MessagesTo messages(claim.WorkerMessages() ? claim.WorkerMessages() : ThreadMessageBuffer());
+                MessagesTo messages(claim.WorkerMessages());
                 write(ready.text->Text());
             }
             if (pool && ready.bytes > 0) pool->Release(ready.bytes);
@@ -61,17 +65,14 @@ struct PieceStream::Shared {
         guard.unlock();
         if (done) allWritten.notify_all();
         if (last) {
-            MessagesTo messages(claim.WorkerMessages() ? claim.WorkerMessages() : ThreadMessageBuffer());
+            MessagesTo messages(claim.WorkerMessages());
             last();
         }
     }
 };
 
-PieceStream::PieceStream(Write write) : shared_(std::make_shared<Shared>()) {
-    shared_->write = std::move(write);
-    WorkerPool* pool = CurrentWorkers();
-    if (pool && pool->Parallel()) shared_->pool = pool;
-}
+PieceStream::PieceStream(WorkerPool& workers, MessageOrder& messages, Write write)
+    : shared_(std::make_shared<Shared>(workers, messages, std::move(write))) {}
 
 PieceStream::~PieceStream() {
     if (!handedOver_) Finish();
@@ -118,7 +119,7 @@ void PieceStream::FinishThen(std::function<void()> then) {
     if (shared.written == shared.queued && !shared.writing) {
         guard.unlock();
         if (!shared.abandoned) {
-            MessagesTo messages(shared.claim.WorkerMessages() ? shared.claim.WorkerMessages() : ThreadMessageBuffer());
+            MessagesTo messages(shared.claim.WorkerMessages());
             then();
         }
         return;

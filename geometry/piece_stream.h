@@ -16,14 +16,14 @@ namespace ostrake {
 // One output (a side file, the scene file, a spill) written from pieces: the calling thread
 // reads a piece of geometry from the host and queues it with what turns it into text; a worker
 // of the export formats it, and the texts are written in the order the pieces were queued, one
-// at a time, by whichever worker has the next one. Outside an export (no current pool, or one
-// thread) each piece is formatted and written at once. The messages of the writing go to the
-// segment that was current when the stream was made.
+// at a time, by whichever worker has the next one. With a pool of one thread each piece is
+// formatted and written at once. The messages of the writing go to the segment of `messages`
+// that was current when the stream was made.
 class PieceStream {
 public:
     using Write = std::function<void(std::string_view)>;
 
-    explicit PieceStream(Write write);
+    PieceStream(WorkerPool& workers, MessageOrder& messages, Write write);
     // Waits for the pieces queued (as Finish does) unless the stream was handed to FinishThen.
     ~PieceStream();
     PieceStream(const PieceStream&) = delete;

@@ -1,9 +1,15 @@
 #include "geometry/side_file_writer.h"
 
+#include "export/common/export_in_progress.h"
+
 namespace ostrake {
 
 SideFileWriter::SideFileWriter(const std::string& path, std::string_view header)
-    : file_(std::make_shared<AtomicFile>(path)), stream_([file = file_](std::string_view bytes) { file->Write(bytes); }) {
+    : SideFileWriter(CurrentExport(), path, header) {}
+
+SideFileWriter::SideFileWriter(ExportInProgress& run, const std::string& path, std::string_view header)
+    : file_(std::make_shared<AtomicFile>(path, run.files)),
+      stream_(run.workers, run.messages, [file = file_](std::string_view bytes) { file->Write(bytes); }) {
     if (file_->Open()) file_->Write(header);
 }
 

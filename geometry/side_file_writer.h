@@ -8,10 +8,13 @@
 
 namespace ostrake {
 
-// One side file written from pieces through the temporary-file path. The file is made and
-// opened, and its header written, on the calling thread at once, so that the export's files
-// keep their order; the pieces are formatted and written by the workers; the file is committed
-// after the last piece. Abandoned, it is removed without a word.
+class ExportInProgress;
+
+// One side file of the current export, written from pieces through the temporary-file path.
+// The file is made and opened, and its header written, on the calling thread at once, so that
+// the export's files keep their order; the pieces are formatted and written by the export's
+// workers; the file is committed (to the export's transaction) after the last piece. Abandoned,
+// it is removed without a word.
 class SideFileWriter {
 public:
     SideFileWriter(const std::string& path, std::string_view header);
@@ -26,6 +29,8 @@ public:
     void Abandon();
 
 private:
+    SideFileWriter(ExportInProgress& run, const std::string& path, std::string_view header);
+
     std::shared_ptr<AtomicFile> file_;
     PieceStream stream_;
     bool done_ = false;

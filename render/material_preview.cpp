@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "export/common/export_in_progress.h"
 #include "export/common/file_output.h"
+#include "export/common/file_system.h"
 #include "export/common/scene_file_frame.h"
 #include "materials/material_export.h"
 #include "plugin/state/messages.h"
@@ -17,6 +19,13 @@ namespace {
 constexpr const char* kPreviewFile = "/Velorin/resources/preview.xml";
 constexpr const char* kPreviewScene = "/Velorin/resources/matpreview.xml";
 
+// The materials section, written outside an export: in a record of its own, on this thread.
+std::string PreviewMaterials() {
+    FileSystem system;
+    ExportInProgress preview(system, nullptr, 1);
+    return ExportMaterials();
+}
+
 }  // namespace
 
 void RenderMaterialPreview(bool exportOnly) {
@@ -26,7 +35,7 @@ void RenderMaterialPreview(bool exportOnly) {
     if (exportOnly && !settings.bmatPreviewExport.IsEmpty()) previewFile = settings.bmatPreviewExport.Str();
     LogDebug("File for material preview: " + previewFile);
 
-    const std::string material = ExportMaterials();
+    const std::string material = PreviewMaterials();
     LogDebug("Data for Material Preview: " + material);
     if (material.empty()) {
         Log("Any material data");

@@ -1,17 +1,9 @@
 #include "export/common/file_output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "export/common/worker_pool.h"
 #include "plugin/state/messages.h"
@@ -33,69 +25,18 @@ std::string NameOf(const std::string& path) {
 }
 
 // A new file gets the usual permissions (0666 less the umask); a replaced file keeps its own.
-mode_t ModeFor(const std::string& path) {
+mode_t ModeFor(FileSystem& files, const std::string& path) {
     struct stat existing;
-    if (stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+    if (files.Status(path, existing) == 0) return existing.st_mode & 07777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
-// The open transaction's files, in the order they were made: complete ones wait under their
-// temporary names; a file given up leaves its place empty.
-struct Transaction {
-    struct Waiting {
-        std::string temporaryPath, path;
-        bool complete = false;
-    };
-    std::mutex lock;
-    bool open = false;
-    std::atomic<bool> failed = false;
-    std::vector<Waiting> waiting;
-
-    void RemoveWaiting() {
-        for (const Waiting& file : waiting) {
-            if (file.complete) ::unlink(file.temporaryPath.c_str());
-        }
-        waiting.clear();
-    }
-};
-
-Transaction& OpenTransaction() {
-    static Transaction transaction;
-    return transaction;
-}
-
-// Bytes that may still be written before the injected full disk; negative: no fault.
-std::atomic<int64_t> writesBeforeFault{-1};
-
-// The target whose writes fail (injected), or empty.
-std::mutex faultyTargetLock;
-std::string faultyTarget;
-
-bool IsFaultyTarget(const std::string& path) {
-    std::lock_guard<std::mutex> guard(faultyTargetLock);
-    return !faultyTarget.empty() && faultyTarget == path;
-}
-
-// write(), or the injected full disk.
-ssize_t WriteSome(int descriptor, const char* data, size_t size) {
-    int64_t left = writesBeforeFault.load();
-    if (left >= 0) {
-        if (left == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        size = std::min(size, static_cast<size_t>(left));
-        writesBeforeFault -= static_cast<int64_t>(size);
-    }
-    return ::write(descriptor, data, size);
-}
-
 // Why a target cannot take its file, or empty: a folder in its place would refuse the rename.
-std::string TargetRefusal(const std::string& path) {
+std::string TargetRefusal(FileSystem& files, const std::string& path) {
     struct stat existing;
-    if (lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return std::strerror(EISDIR);
+    if (files.LinkStatus(path, existing) == 0 && S_ISDIR(existing.st_mode)) return std::strerror(EISDIR);
     return {};
 }
 
@@ -104,99 +45,97 @@ std::string TargetRefusal(const std::string& path) {
 // have the file system write the new file out before returning and free the earlier file's
 // pages on the way, one file after another. Elsewhere (no earlier file, or a file system that
 // cannot trade places) it is an ordinary rename.
-bool PutInPlace(const std::string& temporaryPath, const std::string& path, std::vector<std::string>& replaced) {
-#ifdef RENAME_EXCHANGE
+bool PutInPlace(FileSystem& files, const std::string& temporaryPath, const std::string& path,
+                std::vector<std::string>& replaced) {
     struct stat existing;
-    if (lstat(path.c_str(), &existing) == 0 && (S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode)) &&
-        ::renameat2(AT_FDCWD, temporaryPath.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    if (files.LinkStatus(path, existing) == 0 && (S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode)) &&
+        files.Exchange(temporaryPath, path) == 0) {
         replaced.push_back(temporaryPath);
         return true;
     }
-#else
-    (void)replaced;
-#endif
-    return std::rename(temporaryPath.c_str(), path.c_str()) == 0;
+    return files.Rename(temporaryPath, path) == 0;
 }
 
 // Removes the files that a transaction replaced, on the export's workers where there are some
 // (they are idle by then: every file of the transaction is complete).
-void RemoveReplaced(const std::vector<std::string>& replaced) {
-    WorkerPool* pool = CurrentWorkers();
+void RemoveReplaced(FileSystem& files, const std::vector<std::string>& replaced, WorkerPool* pool) {
     if (!pool || !pool->Parallel()) {
-        for (const std::string& path : replaced) ::unlink(path.c_str());
+        for (const std::string& path : replaced) files.Remove(path);
         return;
     }
-    for (const std::string& path : replaced) pool->Run([path] { ::unlink(path.c_str()); });
+    for (const std::string& path : replaced) pool->Run([&files, path] { files.Remove(path); });
     pool->WaitIdle();
 }
 
 }  // namespace
 
-void FailWritesAfter(int64_t bytes) { writesBeforeFault = bytes; }
-
-void FailWritesTo(const std::string& path) {
-    std::lock_guard<std::mutex> guard(faultyTargetLock);
-    faultyTarget = path;
-}
-
-FileTransaction::FileTransaction() {
-    Transaction& transaction = OpenTransaction();
-    std::lock_guard<std::mutex> guard(transaction.lock);
-    transaction.open = true;
-    transaction.failed = false;
-    transaction.waiting.clear();
-}
+FileTransaction::FileTransaction(FileSystem& files) : files_(files) {}
 
 FileTransaction::~FileTransaction() {
-    Transaction& transaction = OpenTransaction();
-    std::lock_guard<std::mutex> guard(transaction.lock);
-    transaction.RemoveWaiting();
-    transaction.open = false;
+    std::lock_guard<std::mutex> guard(lock_);
+    RemoveWaiting();
+    open_ = false;
 }
 
-bool FileTransaction::Failed() const { return OpenTransaction().failed; }
-
-bool FileTransaction::Commit() {
-    Transaction& transaction = OpenTransaction();
-    std::lock_guard<std::mutex> guard(transaction.lock);
-    if (!transaction.failed) {
-        for (const Transaction::Waiting& file : transaction.waiting) {
-            if (!file.complete) continue;
-            const std::string refusal = TargetRefusal(file.path);
-            if (refusal.empty()) continue;
-            Log("Cannot write file: " + file.path + ": " + refusal, XSI::siErrorMsg);
-            transaction.failed = true;
-            break;
-        }
+void FileTransaction::RemoveWaiting() {
+    for (const Waiting& file : waiting_) {
+        if (file.complete) files_.Remove(file.temporaryPath);
     }
-    bool committed = !transaction.failed;
-    std::vector<std::string> replaced;
-    for (size_t i = 0; committed && i < transaction.waiting.size(); ++i) {
-        Transaction::Waiting& file = transaction.waiting[i];
+    waiting_.clear();
+}
+
+size_t FileTransaction::Join() {
+    std::lock_guard<std::mutex> guard(lock_);
+    waiting_.push_back({});
+    return waiting_.size() - 1;
+}
+
+bool FileTransaction::Complete(size_t slot, std::string temporaryPath, const std::string& path) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!open_) return false;
+    waiting_[slot] = {std::move(temporaryPath), path, true};
+    return true;
+}
+
+// Every target can take its file; else the first that cannot is logged and the transaction fails.
+bool FileTransaction::TargetsTakeTheirFiles() {
+    for (const Waiting& file : waiting_) {
         if (!file.complete) continue;
-        if (PutInPlace(file.temporaryPath, file.path, replaced)) {
+        const std::string refusal = TargetRefusal(files_, file.path);
+        if (refusal.empty()) continue;
+        Log("Cannot write file: " + file.path + ": " + refusal, XSI::siErrorMsg);
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool FileTransaction::Commit(WorkerPool* removers) {
+    std::lock_guard<std::mutex> guard(lock_);
+    bool committed = !failed_ && TargetsTakeTheirFiles();
+    std::vector<std::string> replaced;
+    for (size_t i = 0; committed && i < waiting_.size(); ++i) {
+        Waiting& file = waiting_[i];
+        if (!file.complete) continue;
+        if (PutInPlace(files_, file.temporaryPath, file.path, replaced)) {
             file.complete = false;
             continue;
         }
         Log("Cannot write file: " + file.path + ": " + std::strerror(errno), XSI::siErrorMsg);
         committed = false;
     }
-    RemoveReplaced(replaced);
-    transaction.RemoveWaiting();
-    transaction.open = false;
+    RemoveReplaced(files_, replaced, removers);
+    RemoveWaiting();
+    open_ = false;
     return committed;
 }
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
-    // The file's place among the transaction's files is the order in which the files were made,
-    // whichever thread completes them.
-    Transaction& transaction = OpenTransaction();
-    std::lock_guard<std::mutex> guard(transaction.lock);
-    if (transaction.open) {
-        slot_ = static_cast<int64_t>(transaction.waiting.size());
-        transaction.waiting.push_back({});
-    }
-}
+// The file's place among the transaction's files is the order in which the files were made,
+// whichever thread completes them.
+AtomicFile::AtomicFile(std::string path, FileTransaction& transaction)
+    : path_(std::move(path)), files_(transaction.Files()), transaction_(&transaction), slot_(transaction.Join()) {}
+
+AtomicFile::AtomicFile(std::string path, FileSystem& files) : path_(std::move(path)), files_(files) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
@@ -206,14 +145,13 @@ bool AtomicFile::Open() {
         return false;
     }
     std::string pattern = FolderOf(path_) + "/." + NameOf(path_) + ".tmp-XXXXXX";
-    descriptor_ = mkstemp(pattern.data());
-    if (descriptor_ >= 0 && IsFaultyTarget(path_)) faultyWrites_ = true;
+    descriptor_ = files_.MakeTemporary(pattern, path_);
     if (descriptor_ < 0) {
         Fail(std::strerror(errno));
         return false;
     }
     temporaryPath_ = pattern;
-    fchmod(descriptor_, ModeFor(path_));
+    files_.SetMode(descriptor_, ModeFor(files_, path_));
     buffer_.reserve(kBlockSize);
     return true;
 }
@@ -235,7 +173,7 @@ void AtomicFile::WriteFrom(int descriptor, size_t size) {
     if (failed_ || descriptor_ < 0 || !Flush()) return;
     off_t offset = 0;
     while (static_cast<size_t>(offset) < size) {
-        const ssize_t copied = ::copy_file_range(descriptor, &offset, descriptor_, nullptr, size - static_cast<size_t>(offset), 0);
+        const ssize_t copied = files_.CopyRange(descriptor, &offset, descriptor_, size - static_cast<size_t>(offset));
         if (copied > 0) continue;
         if (copied < 0 && errno == EINTR) continue;
         if (copied < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
@@ -246,7 +184,7 @@ void AtomicFile::WriteFrom(int descriptor, size_t size) {
     }
     std::unique_ptr<char[]> block(new char[kBlockSize]);
     while (static_cast<size_t>(offset) < size) {
-        const ssize_t got = ::pread(descriptor, block.get(), std::min(kBlockSize, size - static_cast<size_t>(offset)), offset);
+        const ssize_t got = files_.ReadAt(descriptor, block.get(), std::min(kBlockSize, size - static_cast<size_t>(offset)), offset);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             Fail(got < 0 ? std::strerror(errno) : "the file to copy from came back short");
@@ -267,7 +205,7 @@ bool AtomicFile::WriteAll(std::string_view bytes) {
     const char* data = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t written = faultyWrites_ ? (errno = ENOSPC, -1) : WriteSome(descriptor_, data, left);
+        ssize_t written = files_.Write(descriptor_, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             Fail(std::strerror(errno));
@@ -284,30 +222,21 @@ bool AtomicFile::Commit() {
     if (!Flush()) return false;
     int descriptor = descriptor_;
     descriptor_ = -1;
-    if (::close(descriptor) != 0) {
+    if (files_.Close(descriptor) != 0) {
         Fail(std::strerror(errno));
         return false;
     }
-    Transaction& transaction = OpenTransaction();
-    {
-        std::lock_guard<std::mutex> guard(transaction.lock);
-        if (transaction.open) {
-            if (slot_ < 0 || static_cast<size_t>(slot_) >= transaction.waiting.size()) {
-                slot_ = static_cast<int64_t>(transaction.waiting.size());
-                transaction.waiting.push_back({});
-            }
-            transaction.waiting[static_cast<size_t>(slot_)] = {std::move(temporaryPath_), path_, true};
-            temporaryPath_.clear();
-            return true;
-        }
+    if (transaction_ && transaction_->Complete(slot_, temporaryPath_, path_)) {
+        temporaryPath_.clear();
+        return true;
     }
     std::vector<std::string> replaced;
-    if (!PutInPlace(temporaryPath_, path_, replaced)) {
+    if (!PutInPlace(files_, temporaryPath_, path_, replaced)) {
         Fail(std::strerror(errno));
         return false;
     }
     // One file, outside a transaction (and maybe on a worker): removed here.
-    for (const std::string& earlier : replaced) ::unlink(earlier.c_str());
+    for (const std::string& earlier : replaced) files_.Remove(earlier);
     temporaryPath_.clear();
     return true;
 }
@@ -315,24 +244,25 @@ bool AtomicFile::Commit() {
 void AtomicFile::Fail(const std::string& reason) {
     if (failed_) return;
     failed_ = true;
-    OpenTransaction().failed = true;
+    if (transaction_) transaction_->MarkFailed();
     Log("Cannot write file: " + path_ + ": " + reason, XSI::siErrorMsg);
     Discard();
 }
 
 void AtomicFile::Discard() {
     if (descriptor_ >= 0) {
-        ::close(descriptor_);
+        files_.Close(descriptor_);
         descriptor_ = -1;
     }
     if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
+        files_.Remove(temporaryPath_);
         temporaryPath_.clear();
     }
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view content) {
-    AtomicFile file(path);
+    FileSystem system;
+    AtomicFile file(path, system);
     if (!file.Open()) return false;
     file.Write(content);
     return file.Commit();

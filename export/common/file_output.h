@@ -1,9 +1,17 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "export/common/file_system.h"
 
 namespace ostrake {
+
+class FileTransaction;
+class WorkerPool;
 
 // The longest file name that the file systems take, in bytes; and what a file's temporary name
 // adds to its name ("." before, ".tmp-XXXXXX" after).
@@ -13,11 +21,14 @@ constexpr size_t kTemporaryNameExtra = 12;
 // Writes one file through a temporary file in the same folder that is renamed over the
 // target only when complete, so an earlier file survives a failed write. Bytes are written
 // in large blocks. A failure is logged once, "Cannot write file: <path>: <reason>", at
-// severity 2; later calls then do nothing. While a FileTransaction is open, the rename waits
-// for the transaction. One thread at a time may use a file (any thread, in turn).
+// severity 2; later calls then do nothing. A file given a transaction is one of its files: its
+// rename waits for the transaction. One thread at a time may use a file (any thread, in turn).
 class AtomicFile {
 public:
-    explicit AtomicFile(std::string path);
+    // One of the transaction's files, written through the transaction's file system.
+    AtomicFile(std::string path, FileTransaction& transaction);
+    // A file on its own, put in place as soon as it is complete.
+    AtomicFile(std::string path, FileSystem& files);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -27,7 +38,7 @@ public:
     // Appends the first `size` bytes of another open file, copied by the system where it can.
     void WriteFrom(int descriptor, size_t size);
     // Flushes, closes and renames over the target. True when the file now holds what was written,
-    // or, inside a transaction, when it is complete and waits for the transaction's rename.
+    // or, in a transaction, when it is complete and waits for the transaction's rename.
     bool Commit();
     bool Failed() const { return failed_; }
     const std::string& Path() const { return path_; }
@@ -40,42 +51,61 @@ private:
     void Discard();
 
     std::string path_;
+    FileSystem& files_;
+    FileTransaction* transaction_ = nullptr;
+    size_t slot_ = 0;  // its place among the transaction's files
     std::string temporaryPath_;
     std::string buffer_;
     int descriptor_ = -1;
     bool failed_ = false;
-    bool faultyWrites_ = false;
-    int64_t slot_ = -1;  // its place among the open transaction's files
 };
 
-// The whole file at once; true on success.
+// The whole file at once, on its own, through the system's file system; true on success.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
-// The files of one export, all or nothing. While a transaction is open, every AtomicFile that
-// completes waits under its temporary name; Commit renames them all over their targets, in the
-// order the files were made (not the order in which workers completed them), once every file
-// of the export was written and every target can take its file. A failure of any file, a target that cannot take one (a folder), or a
-// transaction that ends without Commit (a cancel) removes every temporary file, so each file
-// of an earlier export stays as it was. One transaction at a time; files may complete on any
-// thread.
+// The files of one export, all or nothing. Every file made for the transaction that completes
+// waits under its temporary name; Commit renames them all over their targets, in the order the
+// files were made (not the order in which workers completed them), once every file of the
+// export was written and every target can take its file. A failure of any file, a target that
+// cannot take one (a folder), or a transaction that ends without Commit (a cancel) removes
+// every temporary file, so each file of an earlier export stays as it was. Files may complete
+// on any thread.
 class FileTransaction {
 public:
-    FileTransaction();
+    explicit FileTransaction(FileSystem& files);
     ~FileTransaction();
     FileTransaction(const FileTransaction&) = delete;
     FileTransaction& operator=(const FileTransaction&) = delete;
 
-    // True when every file is now in place.
-    bool Commit();
+    // True when every file is now in place. The files that the new ones replaced are removed on
+    // `removers` where it has workers (idle by then), else here.
+    bool Commit(WorkerPool* removers = nullptr);
     // Whether a file of the transaction failed so far.
-    bool Failed() const;
-};
+    bool Failed() const { return failed_; }
+    FileSystem& Files() { return files_; }
 
-// A full disk, for tests: after `bytes` more bytes have been written, every write of every file
-// fails with "No space left on device". A negative count ends it.
-void FailWritesAfter(int64_t bytes);
-// A write fault for one target, for tests: every write of a file made for `path` fails with
-// "No space left on device", whichever thread writes it. An empty path ends it.
-void FailWritesTo(const std::string& path);
+private:
+    friend class AtomicFile;
+    struct Waiting {
+        std::string temporaryPath, path;
+        bool complete = false;
+    };
+
+    // A place for a new file, in the order the files are made.
+    size_t Join();
+    // Hands a complete file to the transaction; false when it was committed or ended already
+    // (the file then goes in place on its own).
+    bool Complete(size_t slot, std::string temporaryPath, const std::string& path);
+    void MarkFailed() { failed_ = true; }
+    bool TargetsTakeTheirFiles();
+    void RemoveWaiting();
+
+    FileSystem& files_;
+    std::mutex lock_;
+    bool open_ = true;
+    std::atomic<bool> failed_ = false;
+    // Complete files wait under their temporary names; a file given up leaves its place empty.
+    std::vector<Waiting> waiting_;
+};
 
 }  // namespace ostrake

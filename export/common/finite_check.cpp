@@ -1,19 +1,13 @@
 #include "export/common/finite_check.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
+#include "export/common/export_in_progress.h"
 #include "plugin/state/messages.h"
 
 namespace ostrake {
 namespace {
-
-// Counted from any thread that formats scene text.
-std::atomic<uint64_t>& NonFiniteNumbers() {
-    static std::atomic<uint64_t> count{0};
-    return count;
-}
 
 template <typename Number>
 bool AllFiniteValues(std::span<const Number> values) {
@@ -22,11 +16,13 @@ bool AllFiniteValues(std::span<const Number> values) {
 
 }  // namespace
 
-void CountNonFiniteNumber() { ++NonFiniteNumbers(); }
+void CountNonFiniteNumber() {
+    if (ExportUnderWay()) ++CurrentExport().nonFiniteNumbers;
+}
 
-FiniteCheck::FiniteCheck() : start_(NonFiniteNumbers()) {}
+FiniteCheck::FiniteCheck() : count_(CurrentExport().nonFiniteNumbers), start_(count_) {}
 
-bool FiniteCheck::Passed() const { return NonFiniteNumbers() == start_; }
+bool FiniteCheck::Passed() const { return count_ == start_; }
 
 bool AllFinite(std::span<const double> values) { return AllFiniteValues(values); }
 bool AllFinite(std::span<const float> values) { return AllFiniteValues(values); }

@@ -1,19 +1,11 @@
 #include "export/common/message_order.h"
 
 namespace ostrake {
-namespace {
 
-MessageOrder*& TheOrder() {
-    static MessageOrder* current = nullptr;
-    return current;
-}
-
-}  // namespace
-
-MessageOrder::MessageOrder() : earlier_(TheOrder()), earlierBuffer_(ThreadMessageBuffer()) {
+MessageOrder::MessageOrder() : earlierBuffer_(ThreadMessageBuffer()) {
     segments_.push_back(std::make_unique<Segment>());
-    TheOrder() = this;
     ThreadMessageBuffer() = &segments_.back()->calling;
+    segments_.back()->calling.LogFromNowOn();
 }
 
 MessageOrder::~MessageOrder() {
@@ -22,7 +14,6 @@ MessageOrder::~MessageOrder() {
         segment->calling.LogAll();
         segment->workers.LogAll();
     }
-    TheOrder() = earlier_;
 }
 
 void MessageOrder::Next() {
@@ -43,33 +34,18 @@ void MessageOrder::LogCompleted() {
     if (segments_.size() == 1) segments_.back()->calling.LogFromNowOn();
 }
 
-MessageOrder* CurrentMessageOrder() { return TheOrder(); }
-
-HeldSegment::HeldSegment() {
-    if (MessageOrder* order = CurrentMessageOrder()) {
-        order->Next();
-        segment_ = &order->Current();
-        ++segment_->busy;
-        held_ = true;
-        order->Next();
-    }
+HeldSegment::HeldSegment(MessageOrder& order) : order_(order) {
+    order_.Next();
+    segment_ = &order_.Current();
+    ++segment_->busy;
+    held_ = true;
+    order_.Next();
 }
 
 void HeldSegment::Release() {
     if (!held_) return;
     held_ = false;
     --segment_->busy;
-}
-
-SegmentClaim::SegmentClaim() {
-    if (MessageOrder* order = CurrentMessageOrder()) {
-        segment_ = &order->Current();
-        ++segment_->busy;
-    }
-}
-
-SegmentClaim::~SegmentClaim() {
-    if (segment_) --segment_->busy;
 }
 
 }  // namespace ostrake

@@ -20,9 +20,11 @@ public:
         std::atomic<int> busy = 0;   // files of the segment not yet done
     };
 
-    // Makes the order current and sends the calling thread's messages to its first segment.
+    // Sends the calling thread's messages to its first segment. Nothing comes before it, so they
+    // go to the log at once.
     MessageOrder();
-    // Logs what is left (the workers must be done) and puts the earlier order back.
+    // Logs what is left (the workers must be done) and sends the calling thread's messages back
+    // where they went before.
     ~MessageOrder();
     MessageOrder(const MessageOrder&) = delete;
     MessageOrder& operator=(const MessageOrder&) = delete;
@@ -40,55 +42,47 @@ private:
     friend class HeldSegment;
     std::deque<std::unique_ptr<Segment>> segments_;
     Segment* filling_ = nullptr;
-    MessageOrder* earlier_;
     MessageBuffer* earlierBuffer_;
 };
 
-// The order of the export under way, or nullptr.
-MessageOrder* CurrentMessageOrder();
-
 // A segment of its own for a scope: its messages, and those of the files started in it, come
-// after everything logged before it and before everything logged after it. Nothing without a
-// current order.
+// after everything logged before it and before everything logged after it.
 class OwnMessageSegment {
 public:
-    OwnMessageSegment() {
-        if (MessageOrder* order = CurrentMessageOrder()) order->Next();
-    }
-    ~OwnMessageSegment() {
-        if (MessageOrder* order = CurrentMessageOrder()) order->Next();
-    }
+    explicit OwnMessageSegment(MessageOrder& order) : order_(order) { order_.Next(); }
+    ~OwnMessageSegment() { order_.Next(); }
     OwnMessageSegment(const OwnMessageSegment&) = delete;
     OwnMessageSegment& operator=(const OwnMessageSegment&) = delete;
+
+private:
+    MessageOrder& order_;
 };
 
 // A place in the order, made where its messages belong, for work that is done later: the
-// segments after it wait until it has been filled (Fill) and its files are done. Nothing
-// without a current order.
+// segments after it wait until it has been filled (Fill) and its files are done.
 class HeldSegment {
 public:
-    HeldSegment();
+    explicit HeldSegment(MessageOrder& order);
     // Lets the segments after it go, filled or not.
     ~HeldSegment() { Release(); }
     HeldSegment(const HeldSegment&) = delete;
     HeldSegment& operator=(const HeldSegment&) = delete;
 
     // Runs `work` (calling thread) with its messages and its files' claims in this segment;
-    // once only.
+    // once only (a second time, `work` runs where the calling thread's messages go).
     template <typename Work>
     void Fill(Work work) {
-        MessageOrder* order = CurrentMessageOrder();
-        if (!order || !segment_) {
+        if (!segment_) {
             work();
             return;
         }
         {
-            const Filling filling(*order, *segment_);
+            const Filling filling(order_, *segment_);
             work();
         }
         Release();
         segment_ = nullptr;
-        order->LogCompleted();
+        order_.LogCompleted();
     }
 
 private:
@@ -106,24 +100,24 @@ private:
     };
 
     void Release();
+    MessageOrder& order_;
     MessageOrder::Segment* segment_ = nullptr;
     bool held_ = false;
 };
 
-// A file's claim on the current segment: the segment waits for it, and the workers' messages
-// for the file go to the segment's worker buffer (nullptr without a current order: the
-// messages go wherever the writing thread's go).
+// A file's claim on the order's current segment: the segment waits for it, and the workers'
+// messages for the file go to the segment's worker buffer.
 class SegmentClaim {
 public:
-    SegmentClaim();
-    ~SegmentClaim();
+    explicit SegmentClaim(MessageOrder& order) : segment_(order.Current()) { ++segment_.busy; }
+    ~SegmentClaim() { --segment_.busy; }
     SegmentClaim(const SegmentClaim&) = delete;
     SegmentClaim& operator=(const SegmentClaim&) = delete;
 
-    MessageBuffer* WorkerMessages() const { return segment_ ? &segment_->workers : nullptr; }
+    MessageBuffer* WorkerMessages() const { return &segment_.workers; }
 
 private:
-    MessageOrder::Segment* segment_ = nullptr;
+    MessageOrder::Segment& segment_;
 };
 
 }  // namespace ostrake

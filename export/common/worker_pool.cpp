@@ -4,14 +4,6 @@
 #include <string>
 
 namespace ostrake {
-namespace {
-
-WorkerPool*& Current() {
-    static WorkerPool* current = nullptr;
-    return current;
-}
-
-}  // namespace
 
 int ExportThreadCount() {
     if (const char* asked = std::getenv("OSTRAKE_THREADS")) {
@@ -85,15 +77,6 @@ void WorkerPool::Work() {
         --running_;
         if (tasks_.empty() && running_ == 0) idle_.notify_all();
     }
-}
-
-WorkerPool* CurrentWorkers() { return Current(); }
-
-ExportWorkers::ExportWorkers() : pool_(ExportThreadCount()), earlier_(Current()) { Current() = &pool_; }
-
-ExportWorkers::~ExportWorkers() {
-    pool_.WaitIdle();
-    Current() = earlier_;
 }
 
 }  // namespace ostrake

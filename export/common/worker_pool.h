@@ -50,23 +50,4 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// The pool of the export under way, or nullptr: writers called outside an export do their work
-// at once on the calling thread.
-WorkerPool* CurrentWorkers();
-
-// Makes a pool of ExportThreadCount() threads the current one for a scope (an export).
-class ExportWorkers {
-public:
-    ExportWorkers();
-    ~ExportWorkers();
-    ExportWorkers(const ExportWorkers&) = delete;
-    ExportWorkers& operator=(const ExportWorkers&) = delete;
-
-    WorkerPool& Pool() { return pool_; }
-
-private:
-    WorkerPool pool_;
-    WorkerPool* earlier_;
-};
-
 }  // namespace ostrake

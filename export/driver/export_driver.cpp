@@ -1,26 +1,24 @@
 #include "export/driver/export_driver.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "export/driver/camera.h"
+#include "export/common/export_in_progress.h"
 #include "export/common/file_output.h"
-#include "export/driver/integrator.h"
+#include "export/common/file_system.h"
 #include "export/common/message_order.h"
-#include "export/driver/model_instances.h"
-#include "export/common/scene_inventory.h"
 #include "export/common/scene_file_frame.h"
+#include "export/common/scene_inventory.h"
 #include "export/common/scene_paths.h"
 #include "export/common/scene_text.h"
+#include "export/driver/camera.h"
+#include "export/driver/integrator.h"
+#include "export/driver/model_instances.h"
 #include "export/driver/spill_file.h"
-#include "export/common/worker_pool.h"
 #include "geometry/hair_export.h"
 #include "geometry/mesh_export.h"
 #include "geometry/piece_stream.h"
 #include "geometry/point_cloud_export.h"
-#include "geometry/side_file_names.h"
-#include "geometry/side_file_reuse.h"
 #include "lights/light_export.h"
 #include "materials/material_export.h"
 #include "plugin/state/messages.h"
@@ -54,63 +52,58 @@ void EachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, Visit visit) {
 // The same for a writer that queues a large section on a stream, which is written once every
 // piece is (the stream's writing reports after the writers' own messages).
 template <typename Writer>
-void StreamItems(const XSI::CRefArray& items, XSI::ProgressBar& bar, const PieceStream::Write& write, Writer writer) {
+void StreamItems(ExportInProgress& run, const XSI::CRefArray& items, XSI::ProgressBar& bar,
+                 const PieceStream::Write& write, Writer writer) {
     if (items.GetCount() == 0) return;
-    PieceStream stream(write);
+    PieceStream stream(run.workers, run.messages, write);
     EachItem(items, bar, [&](const XSI::X3DObject& item) { writer(item, stream); });
     stream.Finish();
 }
 
 // StreamItems in a segment of messages of its own.
 template <typename Writer>
-void StreamEachItem(const XSI::CRefArray& items, XSI::ProgressBar& bar, const PieceStream::Write& write, Writer writer) {
+void StreamEachItem(ExportInProgress& run, const XSI::CRefArray& items, XSI::ProgressBar& bar,
+                    const PieceStream::Write& write, Writer writer) {
     if (items.GetCount() == 0) return;
-    const OwnMessageSegment segment;
-    StreamItems(items, bar, write, writer);
+    const OwnMessageSegment segment(run.messages);
+    StreamItems(run, items, bar, write, writer);
 }
 
-}  // namespace
+// Whether there is a file name to export to; logs the refusal when there is none.
+bool HasFileName() {
+    if (!Settings().fileExport.IsEmpty()) return true;
+    Log("Filename is empty", XSI::siFatalMsg);
+    return false;
+}
 
-ExportOutcome ExportScene(double exportTime) {
-    ResetSideFileNames();
-    const ExportSettings& settings = Settings();
-    RunState& state = State();
-    // Every writer reads the scene at this time, whoever asked for the export.
-    state.exportTime = exportTime;
-    if (settings.fileExport.IsEmpty()) {
-        Log("Filename is empty", XSI::siFatalMsg);
-        return ExportOutcome::Refused;
-    }
-
-    BuildSceneInventory();
-    const SceneInventory& inventory = Inventory();
+// Whether the scene has something to draw and a camera to see it; logs the refusal otherwise.
+bool HasObjectsAndCamera(const SceneInventory& inventory) {
     if (inventory.polygonMeshes.GetCount() == 0 && inventory.surfaceMeshes.GetCount() == 0) {
         Log("Any objects. Check a visible objects in scene or switch ON 'Export hidden items..' in GUI", XSI::siFatalMsg);
-        return ExportOutcome::Refused;
+        return false;
     }
     if (inventory.cameras.GetCount() == 0) {
         Log("Any camera! Check a visible cameras in scene or switch ON 'export hidden cameras'", XSI::siFatalMsg);
-        return ExportOutcome::Refused;
+        return false;
     }
+    return true;
+}
 
-    // Every file of the export is renamed into place only when all were written; a failure or
-    // a cancel leaves the files and the path of the last export as they were. The host is read
-    // here, on the calling thread; the large files are formatted and written by the workers,
-    // and the messages come out in the order of a serial export. (The workers are done before
-    // the messages are logged, and both before the files' transaction ends.)
-    FileTransaction files;
-    MessageOrder messages;
-    ExportWorkers workers;
-    const std::string previousScenePath = state.sceneFilePath;
-    state.sceneFilePath = settings.fileExport.Str();
+// Names the scene file being written: fileExport for the current time, "<fileExport without
+// extension>_<frame>.xml" for a frame. Returns the queue file's line for a frame of an
+// animation export, else empty.
+std::string NameSceneFile(double exportTime) {
+    RunState& state = State();
+    const std::string fileExport = Settings().fileExport.Str();
+    state.sceneFilePath = fileExport;
     LogDebug("[DEBUG]: ftime is: " + text::Number(exportTime));
+    if (exportTime == XSI::kCurrentTimeMarker) return {};
+    state.sceneFilePath = PathWithoutExtension(fileExport) + "_" + text::Number(exportTime) + ".xml";
+    return state.animationExport ? SceneBaseName(state.sceneFilePath).Str() + ".xml\n" : std::string();
+}
 
-    std::string queueLine;
-    if (exportTime != XSI::kCurrentTimeMarker) {
-        state.sceneFilePath = PathWithoutExtension(settings.fileExport.Str()) + "_" + text::Number(exportTime) + ".xml";
-        if (state.animationExport) queueLine = SceneBaseName(state.sceneFilePath).Str() + ".xml\n";
-    }
-
+// The progress bar, one step per item of the scene, shown with its cancel button.
+XSI::ProgressBar ShowProgress(const SceneInventory& inventory) {
     XSI::ProgressBar bar = XSI::Application().GetUIToolkit().GetProgressBar();
     bar.PutValue(0);
     bar.PutMaximum(inventory.allItems.GetCount());
@@ -118,76 +111,130 @@ ExportOutcome ExportScene(double exportTime) {
     bar.PutVisible(true);
     bar.PutCaption("Exporting Scene data..");
     bar.PutCancelEnabled(true);
+    return bar;
+}
 
-    LogDebug("[DEBUG]: Open files for write data " + state.sceneFilePath);
+// The scene file's sections, in their order in the file. Hair and point clouds can be far
+// larger than memory should hold: they go into the file as it is written, the hair from the
+// disk when it had to be built before its place came.
+struct SceneSections {
+    explicit SceneSections(const std::string& scenePath) : hairSpill(scenePath) {}
 
-    // Sections in their order of computation; the meshes write their side files as they go.
-    // Hair and point clouds can be far larger than memory should hold. The point clouds, built
-    // last, go straight into the scene file after the meshes. The hair's place comes after the
-    // point clouds: in a scene without them the hair is built when its place comes, straight
-    // into the file (its messages keep their place before the meshes'); else it waits on disk.
-    const std::string header = std::string(kSceneStart) + std::string(kCreatorComment);
-    std::string cameraSection;
-    EachItem(inventory.cameras, bar, [&](const XSI::X3DObject& camera) { cameraSection = ExportCamera(camera); });
-    const std::string integratorSection = ExportIntegrator();
-    const std::string lightSection = ExportLights();
-    const std::string materialSection = ExportMaterials();
-    SpillFile hairSpill(state.sceneFilePath);
+    std::string header, camera, integrator, lights, materials, meshes, instances;
+    SpillFile hairSpill;
+    // The hair's place among the messages, when the hair is built in its place in the file.
     std::optional<HeldSegment> hairInPlace;
-    if (inventory.pointClouds.GetCount() == 0 && inventory.hairObjects.GetCount() > 0) hairInPlace.emplace();
-    else StreamEachItem(inventory.hairObjects, bar, [&](std::string_view bytes) { hairSpill.Write(bytes); }, ExportHairShapes);
-    std::string meshSection;
-    EachItem(inventory.polygonMeshes, bar, [&](const XSI::X3DObject& mesh) { meshSection += ExportMeshShape(mesh); });
-    const std::string instanceSection = ExportModelInstances();
+};
 
-    // A cancel or a failure: nothing of this export is kept, and the last export's path stays.
-    const auto giveUp = [&](ExportOutcome outcome) {
-        EndFrameSideFiles(false);
-        bar.PutVisible(false);
-        Log(outcome == ExportOutcome::Cancelled ? kCancelled : kFailed, XSI::siWarningMsg);
-        state.sceneFilePath = previousScenePath;
-        return outcome;
-    };
-    if (bar.IsCancelPressed()) {
-        workers.Pool().WaitIdle();
-        return giveUp(ExportOutcome::Cancelled);
+// The sections in their order of computation; the meshes write their side files as they go.
+// The point clouds, built last, go straight into the scene file after the meshes. The hair's
+// place comes after the point clouds: in a scene without them the hair is built when its place
+// comes, straight into the file (its messages keep their place before the meshes'); else it
+// waits on disk.
+void BuildSections(ExportInProgress& run, const SceneInventory& inventory, XSI::ProgressBar& bar, SceneSections& out) {
+    out.header = std::string(kSceneStart) + std::string(kCreatorComment);
+    EachItem(inventory.cameras, bar, [&](const XSI::X3DObject& camera) { out.camera = ExportCamera(camera); });
+    out.integrator = ExportIntegrator();
+    out.lights = ExportLights();
+    out.materials = ExportMaterials();
+    if (inventory.pointClouds.GetCount() == 0 && inventory.hairObjects.GetCount() > 0) {
+        out.hairInPlace.emplace(run.messages);
+    } else {
+        StreamEachItem(run, inventory.hairObjects, bar, [&](std::string_view bytes) { out.hairSpill.Write(bytes); },
+                       ExportHairShapes);
     }
+    EachItem(inventory.polygonMeshes, bar, [&](const XSI::X3DObject& mesh) { out.meshes += ExportMeshShape(mesh); });
+    out.instances = ExportModelInstances();
+}
 
-    AtomicFile file(state.sceneFilePath);
+// Writes the scene file, one of the export's files: the sections built, then the point clouds
+// and the hair, then the instances; and waits until every side file is complete (or failed).
+void WriteSceneFile(ExportInProgress& run, const SceneInventory& inventory, XSI::ProgressBar& bar, SceneSections& sections) {
+    AtomicFile file(State().sceneFilePath, run.files);
     file.Open();
-    for (const std::string* section : std::initializer_list<const std::string*>{
-             &header, &cameraSection, &integratorSection, &lightSection, &materialSection, &meshSection}) {
+    for (const std::string* section : {&sections.header, &sections.camera, &sections.integrator, &sections.lights,
+                                       &sections.materials, &sections.meshes}) {
         file.Write(*section);
     }
     // The point clouds log a message per particle: everything before them is logged first, so
     // that theirs go straight to the log instead of being held until the side files are done.
-    workers.Pool().WaitIdle();
-    messages.LogCompleted();
+    run.workers.WaitIdle();
+    run.messages.LogCompleted();
     const PieceStream::Write intoFile = [&](std::string_view bytes) { file.Write(bytes); };
-    StreamEachItem(inventory.pointClouds, bar, intoFile, ExportPointCloudShapes);
-    if (hairInPlace) hairInPlace->Fill([&] { StreamItems(inventory.hairObjects, bar, intoFile, ExportHairShapes); });
-    else hairSpill.CopyTo(file);
-    file.Write(instanceSection);
+    StreamEachItem(run, inventory.pointClouds, bar, intoFile, ExportPointCloudShapes);
+    if (sections.hairInPlace) {
+        sections.hairInPlace->Fill([&] { StreamItems(run, inventory.hairObjects, bar, intoFile, ExportHairShapes); });
+    } else {
+        sections.hairSpill.CopyTo(file);
+    }
+    file.Write(sections.instances);
     file.Write(kSceneClosingTag);
     file.Commit();
-    // Every side file is complete (or failed) before the export's files are put in place.
-    workers.Pool().WaitIdle();
-    messages.LogCompleted();
-    if (bar.IsCancelPressed()) return giveUp(ExportOutcome::Cancelled);
-    if (!files.Commit()) return giveUp(ExportOutcome::Failed);
-    EndFrameSideFiles(true);
+    run.workers.WaitIdle();
+    run.messages.LogCompleted();
+}
+
+// A cancel or a failure: nothing of this export is kept, and the last export's path stays.
+ExportOutcome GiveUp(ExportInProgress& run, XSI::ProgressBar& bar, const std::string& previousScenePath,
+                     ExportOutcome outcome) {
+    if (run.reuse) run.reuse->EndFrame(false);
     bar.PutVisible(false);
+    Log(outcome == ExportOutcome::Cancelled ? kCancelled : kFailed, XSI::siWarningMsg);
+    State().sceneFilePath = previousScenePath;
+    return outcome;
+}
+
+// Every file of the export is in place.
+ExportOutcome Written(ExportInProgress& run, XSI::ProgressBar& bar, const std::string& queueLine) {
+    if (run.reuse) run.reuse->EndFrame(true);
+    bar.PutVisible(false);
+    RunState& state = State();
     state.sceneWritten = true;
     state.queueText += queueLine;
     return ExportOutcome::Written;
 }
 
-struct FrameSeries::Scope {
-    SideFileReuse reuse;
-};
+// An export that may be written, from the naming of its file to its commit. The host is read
+// here, on the calling thread; the large files are formatted and written by the workers, and
+// the messages come out in the order of a serial export.
+ExportOutcome WriteExport(ExportInProgress& run, const SceneInventory& inventory, double exportTime) {
+    const std::string previousScenePath = State().sceneFilePath;
+    const std::string queueLine = NameSceneFile(exportTime);
+    XSI::ProgressBar bar = ShowProgress(inventory);
+    LogDebug("[DEBUG]: Open files for write data " + State().sceneFilePath);
 
-FrameSeries::FrameSeries() : scope_(new Scope) {}
+    SceneSections sections(State().sceneFilePath);
+    BuildSections(run, inventory, bar, sections);
+    if (bar.IsCancelPressed()) {
+        run.workers.WaitIdle();
+        return GiveUp(run, bar, previousScenePath, ExportOutcome::Cancelled);
+    }
+    WriteSceneFile(run, inventory, bar, sections);
+    if (bar.IsCancelPressed()) return GiveUp(run, bar, previousScenePath, ExportOutcome::Cancelled);
+    if (!run.files.Commit(&run.workers)) return GiveUp(run, bar, previousScenePath, ExportOutcome::Failed);
+    return Written(run, bar, queueLine);
+}
 
-FrameSeries::~FrameSeries() { delete scope_; }
+}  // namespace
+
+ExportOutcome ExportScene(double exportTime, FrameSeries* frames) {
+    FileSystem system;
+    return ExportScene(exportTime, system, frames);
+}
+
+ExportOutcome ExportScene(double exportTime, FileSystem& files, FrameSeries* frames) {
+    // Every writer reads the scene at this time, whoever asked for the export.
+    State().exportTime = exportTime;
+    if (!HasFileName()) return ExportOutcome::Refused;
+    BuildSceneInventory();
+    const SceneInventory& inventory = Inventory();
+    if (!HasObjectsAndCamera(inventory)) return ExportOutcome::Refused;
+
+    // Every file of the export is renamed into place only when all were written; a failure or
+    // a cancel leaves the files and the path of the last export as they were. The record ends
+    // with this call, its workers done and its messages logged.
+    ExportInProgress run(files, frames ? &frames->sideFiles : nullptr);
+    return WriteExport(run, inventory, exportTime);
+}
 
 }  // namespace ostrake

@@ -1,29 +1,25 @@
 #pragma once
+#include "export/common/side_file_reuse.h"
 
 namespace ostrake {
 
+class FileSystem;
+
+// What the frames of one animation export share, for the length of the animation's scope: a
+// frame's side file that would hold the same bytes as the one an earlier committed frame wrote
+// for that object is not written again; the frame's shape names the earlier file.
+struct FrameSeries {
+    SideFileReuse sideFiles;
+};
+
 // Writes one scene file for the scene at a time: the current-time marker for a single
-// export (to fileExport), or a frame (to "<fileExport without extension>_<frame>.xml"). The
-// time becomes the export time that every writer reads.
+// export (to fileExport), or a frame (to "<fileExport without extension>_<frame>.xml"), one of
+// `frames` when given. The time becomes the export time that every writer reads.
 // Refuses an empty file name and a scene without exportable objects or cameras.
 // Every file of one export is written, or none is: a failure or a cancel leaves the files of
-// an earlier export as they were.
+// an earlier export as they were. The files go through the system's file system, or `files`.
 enum class ExportOutcome { Written, Refused, Failed, Cancelled };
-ExportOutcome ExportScene(double exportTime);
-
-// The frames of one animation export, for the length of a scope: a frame's side file that would
-// hold the same bytes as the one an earlier committed frame wrote for that object is not written
-// again; the frame's shape names the earlier file.
-class FrameSeries {
-public:
-    FrameSeries();
-    ~FrameSeries();
-    FrameSeries(const FrameSeries&) = delete;
-    FrameSeries& operator=(const FrameSeries&) = delete;
-
-private:
-    struct Scope;
-    Scope* scope_;
-};
+ExportOutcome ExportScene(double exportTime, FrameSeries* frames = nullptr);
+ExportOutcome ExportScene(double exportTime, FileSystem& files, FrameSeries* frames = nullptr);
 
 }  // namespace ostrake

@@ -3,13 +3,13 @@
 #include <map>
 #include <set>
 
+#include "export/common/export_in_progress.h"
 #include "export/common/finite_check.h"
 #include "export/common/object_key.h"
 #include "export/common/scene_inventory.h"
 #include "export/common/scene_text.h"
 #include "export/common/transforms.h"
 #include "geometry/mesh_export.h"
-#include "geometry/side_file_names.h"
 #include "plugin/state/messages.h"
 #include "xsi_application.h"
 
@@ -80,7 +80,7 @@ std::string GroupChildren(const XSI::Model& model) {
                 " is not a polygon mesh and is left out of the group");
             continue;
         }
-        const OverGeoSwitch overGeo(Settings().over_geo || HasSideFileNamePart(child));
+        const OverGeoSwitch overGeo(Settings().over_geo || CurrentExport().sideFileNames.HasNamePart(child));
         shapes += ExportMeshShape(child);
     }
     return shapes;

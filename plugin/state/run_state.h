@@ -6,6 +6,8 @@
 
 namespace ostrake {
 
+class ExportInProgress;
+
 // Plug-in-wide run state, one instance while the plug-in is loaded.
 struct RunState {
     // The time at which an export evaluates the scene: the current-time marker, or a frame.
@@ -23,6 +25,8 @@ struct RunState {
     // The scene file being written, or the last one written; whether one ever was.
     std::string sceneFilePath;
     bool sceneWritten = false;
+    // The export under way, or nullptr (export/common/export_in_progress.h, which sets it).
+    ExportInProgress* exportInProgress = nullptr;
 };
 
 RunState& State();

@@ -50,10 +50,10 @@ bool ExportAnimation() {
     // Each frame is all or nothing. A refused frame is left out; a frame that fails or is
     // cancelled ends the export, and the queue lists exactly the frames written before it.
     bool warned = false;
-    const FrameSeries frames;
+    FrameSeries frames;
     for (int64_t frame = firstFrame; frame <= endFrame; frame += FrameStep(warned)) {
         if (Settings().loglevel) Log(" PLAY FRAME: " + std::to_string(frame));
-        const ExportOutcome outcome = ExportScene(static_cast<double>(frame));
+        const ExportOutcome outcome = ExportScene(static_cast<double>(frame), &frames);
         if (outcome == ExportOutcome::Failed || outcome == ExportOutcome::Cancelled) break;
     }
 

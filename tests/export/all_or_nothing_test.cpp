@@ -1,6 +1,6 @@
 // An export writes every file it makes, or none: a failure of any file leaves each file of an
-// earlier export byte for byte, and no temporary file behind. The faults are injected, so that
-// they hold for root too.
+// earlier export byte for byte, and no temporary file behind. The faults come from a test file
+// system, so that they hold for root too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "export/common/file_output.h"
+#include "export/driver/export_driver.h"
 #include "plugin/state/run_state.h"
+#include "support/faulty_file_system.h"
 #include "support/plugin_test.h"
 #include "document/session.h"
 #include "support/test_meshes.h"
@@ -23,32 +24,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AllOrNothingTest : public PluginTest {
-protected:
-    void TearDown() override {
-        FailWritesAfter(-1);
-        PluginTest::TearDown();
-    }
-
-};
+class AllOrNothingTest : public PluginTest {};
 
 struct FaultCase {
     const char* label;
-    std::function<void(const fs::path& folder)> inject;
+    std::function<void(const fs::path& folder, FaultyFileSystem& files)> inject;
     const char* reason;  // the end of the "Cannot write file" message
 };
 
 TEST_F(AllOrNothingTest, AFailureOfAnyFileKeepsTheEarlierExport) {
     const FaultCase cases[] = {
-        {"disk full in the side file", [](const fs::path&) { FailWritesAfter(100); }, "No space left on device"},
+        {"disk full in the side file", [](const fs::path&, FaultyFileSystem& files) { files.FailWritesAfter(100); },
+         "No space left on device"},
         {"disk full in the scene file",
-         [](const fs::path& folder) {
-             FailWritesAfter(static_cast<int64_t>(fs::file_size(folder / "scene_quad.obj") +
-                                                  fs::file_size(folder / "scene_quad.mtl")) + 50);
+         [](const fs::path& folder, FaultyFileSystem& files) {
+             files.FailWritesAfter(static_cast<int64_t>(fs::file_size(folder / "scene_quad.obj") +
+                                                        fs::file_size(folder / "scene_quad.mtl")) + 50);
          },
          "No space left on device"},
         {"side-file name taken by a folder",
-         [](const fs::path& folder) {
+         [](const fs::path& folder, FaultyFileSystem&) {
              fs::remove(folder / "scene_quad.mtl");
              fs::create_directory(folder / "scene_quad.mtl");
          },
@@ -63,13 +58,13 @@ TEST_F(AllOrNothingTest, AFailureOfAnyFileKeepsTheEarlierExport) {
         Set("fileExport", XSI::CString(folder / "scene.xml"));
         Press("export_vel");
         ASSERT_TRUE(State().sceneWritten);
-        c.inject(folder.Path());
+        FaultyFileSystem files;
+        c.inject(folder.Path(), files);
         const std::map<std::string, std::string> earlier = FolderContents(folder.Path());
         State().sceneFilePath = "the last export";
         XSI::host::ClearLog();
 
-        Press("export_vel");
-        FailWritesAfter(-1);
+        EXPECT_EQ(ExportScene(XSI::kCurrentTimeMarker, files), ExportOutcome::Failed);
         EXPECT_EQ(FolderContents(folder.Path()), earlier);
         EXPECT_EQ(FolderEntries(folder.Path()).size(), earlier.size() + (fs::is_directory(folder / "scene_quad.mtl") ? 1 : 0));
         ASSERT_FALSE(Messages(2).empty());

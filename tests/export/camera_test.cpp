@@ -14,6 +14,7 @@
 #include "plugin/state/run_state.h"
 #include "settings/record/export_settings.h"
 #include "support/plugin_test.h"
+#include "support/section_writer_test.h"
 #include "xsi_application.h"
 
 namespace ostrake::testing {
@@ -78,7 +79,7 @@ ObjectId AddRig(SceneBuilder& scene, const XSI::host::Vec3& cameraAt, const XSI:
     return camera;
 }
 
-class CameraTest : public PluginTest {
+class CameraTest : public SectionWriterTest {
 protected:
     // The sensor text of the first camera item of the active scene's inventory.
     std::string FirstCameraSection() {

@@ -201,7 +201,8 @@ TEST_F(ExportDriverTest, AnUnfinishedFileLeavesTheEarlierOneIntact) {
     const std::string path = temp_ / "scene.xml";
     ASSERT_TRUE(WriteFileAtomically(path, "earlier"));
     {
-        AtomicFile file(path);
+        FileSystem system;
+        AtomicFile file(path, system);
         ASSERT_TRUE(file.Open());
         file.Write("half of the new conte");
     }

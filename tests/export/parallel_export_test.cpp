@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "export/common/file_output.h"
+#include "export/driver/export_driver.h"
 #include "../geometry/mesh_scene.h"
+#include "support/faulty_file_system.h"
 #include "support/test_meshes.h"
 
 namespace ostrake::testing {
@@ -42,7 +43,6 @@ XSI::host::MeshData Sheet(int n, double offset) {
 class ParallelExportTest : public MeshSceneTest {
 protected:
     void TearDown() override {
-        FailWritesTo("");
         unsetenv("OSTRAKE_THREADS");
         MeshSceneTest::TearDown();
     }
@@ -81,12 +81,14 @@ protected:
         std::vector<std::string> log;  // severity, text; the folder's path as "<folder>"
     };
 
-    Outcome ExportOn(const char* threads, const fs::path& folder) {
+    // The export as the button starts it, or through `files`.
+    Outcome ExportOn(const char* threads, const fs::path& folder, FileSystem* files = nullptr) {
         setenv("OSTRAKE_THREADS", threads, 1);
         fs::create_directories(folder);
         Set("fileExport", XSI::CString((folder / "scene.xml").string()));
         XSI::host::ClearLog();
-        Press("export_vel");
+        if (files) ExportScene(XSI::kCurrentTimeMarker, *files);
+        else Press("export_vel");
         Outcome outcome{FolderContents(folder), {}};
         for (const XSI::host::LogEntry& entry : XSI::host::LogEntries()) {
             std::string text = entry.text;
@@ -112,10 +114,11 @@ TEST_F(ParallelExportTest, ManyThreadsWriteTheFilesAndTheLogOfOne) {
         // One side file in the middle cannot be written: the same failure is reported at the same
         // place, every other file is still written and then discarded with it, and the earlier
         // export stays as it was.
-        FailWritesTo((serial / (ply ? "scene_sheet11.ply" : "scene_sheet11.obj")).string());
-        const Outcome oneFailing = ExportOn("1", serial);
-        FailWritesTo((parallel / (ply ? "scene_sheet11.ply" : "scene_sheet11.obj")).string());
-        const Outcome manyFailing = ExportOn("8", parallel);
+        FaultyFileSystem serialFiles, parallelFiles;
+        serialFiles.FailWritesTo((serial / (ply ? "scene_sheet11.ply" : "scene_sheet11.obj")).string());
+        const Outcome oneFailing = ExportOn("1", serial, &serialFiles);
+        parallelFiles.FailWritesTo((parallel / (ply ? "scene_sheet11.ply" : "scene_sheet11.obj")).string());
+        const Outcome manyFailing = ExportOn("8", parallel, &parallelFiles);
         EXPECT_EQ(oneFailing.log, manyFailing.log);
         EXPECT_TRUE(oneFailing.files == one.files);
         EXPECT_TRUE(manyFailing.files == many.files);
@@ -124,7 +127,6 @@ TEST_F(ParallelExportTest, ManyThreadsWriteTheFilesAndTheLogOfOne) {
         EXPECT_EQ(std::count(manyFailing.log.begin(), manyFailing.log.end(), failure), 1) << failure;
         EXPECT_NE(std::find(manyFailing.log.begin(), manyFailing.log.end(), "4 Export failed: nothing was written"),
                   manyFailing.log.end());
-        FailWritesTo("");
     }
 }
 

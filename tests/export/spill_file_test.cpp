@@ -25,7 +25,8 @@ TEST(SpillFileTest, KeptBytesComeBackInOrderFromDiskOrMemory) {
             spill.Write("first ");
             spill.Write(big);
             spill.Write(" last");
-            AtomicFile file(temp / "out.xml");
+            FileSystem system;
+            AtomicFile file(temp / "out.xml", system);
             ASSERT_TRUE(file.Open());
             file.Write("before ");
             spill.CopyTo(file);

@@ -6,14 +6,14 @@
 #include "lights/light_export.h"
 #include "plugin/state/run_state.h"
 #include "settings/record/export_settings.h"
-#include "support/plugin_test.h"
+#include "support/section_writer_test.h"
 
 namespace ostrake::testing {
 namespace {
 
 using XSI::host::SceneBuilder;
 
-class EnvironmentTest : public PluginTest {};
+class EnvironmentTest : public SectionWriterTest {};
 
 TEST_F(EnvironmentTest, AMissingImageIsWrittenAsGivenWithAWarning) {
     // Relative paths are taken from the scene file's folder, not from the working folder.

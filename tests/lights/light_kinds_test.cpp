@@ -3,7 +3,7 @@
 #include "light_scene.h"
 #include "lights/light_export.h"
 #include "plugin/state/run_state.h"
-#include "support/plugin_test.h"
+#include "support/section_writer_test.h"
 
 namespace ostrake::testing {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using XSI::host::ObjectId;
 using XSI::host::SceneBuilder;
 
-class LightKindsTest : public PluginTest {
+class LightKindsTest : public SectionWriterTest {
 protected:
     // An environment light whose image exists beside the scene file.
     void AddEnvironmentLight(SceneBuilder& scene, const std::string& name) {

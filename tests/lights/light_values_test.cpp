@@ -7,7 +7,7 @@
 #include "plugin/state/run_state.h"
 #include "settings/record/export_settings.h"
 #include "xsi_application.h"
-#include "support/plugin_test.h"
+#include "support/section_writer_test.h"
 
 namespace ostrake::testing {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using XSI::host::ObjectId;
 using XSI::host::SceneBuilder;
 
-class LightValuesTest : public PluginTest {};
+class LightValuesTest : public SectionWriterTest {};
 
 struct IntensityCase {
     const char* label;

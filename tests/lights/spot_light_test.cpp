@@ -4,7 +4,7 @@
 
 #include "light_scene.h"
 #include "lights/light_export.h"
-#include "support/plugin_test.h"
+#include "support/section_writer_test.h"
 
 namespace ostrake::testing {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using XSI::host::ObjectId;
 using XSI::host::SceneBuilder;
 
-class SpotLightTest : public PluginTest {};
+class SpotLightTest : public SectionWriterTest {};
 
 struct ConeCase {
     double cone, spread;

@@ -3,7 +3,7 @@
 
 #include "materials/material_state.h"
 #include "builder/scene_builder.h"
-#include "support/plugin_test.h"
+#include "support/section_writer_test.h"
 #include "xsi_material.h"
 #include "xsi_shader.h"
 
@@ -11,7 +11,7 @@ namespace ostrake::testing {
 
 // A scene under construction whose materials the tests fill: each material made here has a
 // mesh that uses it.
-class MaterialTest : public PluginTest {
+class MaterialTest : public SectionWriterTest {
 protected:
     using ObjectId = XSI::host::ObjectId;
 

@@ -1,26 +1,10 @@
-#include "geometry/side_file_names.h"
-
-#include <map>
-#include <set>
-#include <utility>
+#include "export/common/side_file_names.h"
 
 #include "export/common/file_output.h"
-#include "export/common/object_key.h"
 #include "export/common/scene_text.h"
 
 namespace ostrake {
 namespace {
-
-struct SideFileNames {
-    std::map<ObjectKey, std::string> byObject;
-    std::set<std::string> taken;
-    std::map<ObjectKey, std::string> named;
-};
-
-SideFileNames& Names() {
-    static SideFileNames names;
-    return names;
-}
 
 // A name cut to at most `bytes` bytes without splitting a UTF-8 character.
 std::string CutOnCharacter(const std::string& name, size_t bytes) {
@@ -57,35 +41,32 @@ std::string SafeFileNamePart(std::string_view name) {
     return safe;
 }
 
-std::string SideFileNamePart(const XSI::X3DObject& mesh, size_t maxBytes) {
-    SideFileNames& names = Names();
-    const auto key = KeyOf(mesh.GetRef());
-    if (auto known = names.byObject.find(key); known != names.byObject.end()) return known->second;
-    const std::string safe = SafeFileNamePart(mesh.GetName().Str());
-    std::string name = CutOnCharacter(safe, maxBytes);
-    for (int number = 2; names.taken.count(CaseFolded(name)) > 0; ++number) {
-        const std::string suffix = "_" + text::Number(number);
-        name = CutOnCharacter(safe, maxBytes > suffix.size() ? maxBytes - suffix.size() : 0) + suffix;
-    }
-    names.taken.insert(CaseFolded(name));
-    names.byObject.emplace(key, name);
-    return name;
-}
-
 size_t SideFileNamePartRoom(std::string_view sceneStem) {
     const size_t used = kTemporaryNameExtra + sceneStem.size() + 1 + 4;
     return used + kLeastRoom < kMaxFileNameBytes ? kMaxFileNameBytes - used : kLeastRoom;
 }
 
-bool HasSideFileNamePart(const XSI::X3DObject& mesh) { return Names().byObject.contains(KeyOf(mesh.GetRef())); }
-
-void SetSideFileNamed(const XSI::X3DObject& mesh, const std::string& fileName) { Names().named[KeyOf(mesh.GetRef())] = fileName; }
-
-std::string SideFileNamed(const XSI::X3DObject& mesh) {
-    const auto found = Names().named.find(KeyOf(mesh.GetRef()));
-    return found == Names().named.end() ? std::string() : found->second;
+std::string SideFileNames::NamePart(const XSI::X3DObject& mesh, size_t maxBytes) {
+    const ObjectKey key = KeyOf(mesh.GetRef());
+    if (auto known = byObject_.find(key); known != byObject_.end()) return known->second;
+    const std::string safe = SafeFileNamePart(mesh.GetName().Str());
+    std::string name = CutOnCharacter(safe, maxBytes);
+    for (int number = 2; taken_.contains(CaseFolded(name)); ++number) {
+        const std::string suffix = "_" + text::Number(number);
+        name = CutOnCharacter(safe, maxBytes > suffix.size() ? maxBytes - suffix.size() : 0) + suffix;
+    }
+    taken_.insert(CaseFolded(name));
+    byObject_.emplace(key, name);
+    return name;
 }
 
-void ResetSideFileNames() { Names() = SideFileNames(); }
+bool SideFileNames::HasNamePart(const XSI::X3DObject& mesh) const { return byObject_.contains(KeyOf(mesh.GetRef())); }
+
+void SideFileNames::SetNamed(const XSI::X3DObject& mesh, const std::string& fileName) { named_[KeyOf(mesh.GetRef())] = fileName; }
+
+std::string SideFileNames::Named(const XSI::X3DObject& mesh) const {
+    const auto found = named_.find(KeyOf(mesh.GetRef()));
+    return found == named_.end() ? std::string() : found->second;
+}
 
 }  // namespace ostrake
