@@ -30,6 +30,16 @@ CLI::Validator Reads(const OptionDefinition& definition) {
             },
             ""};
 }
+// A value that is one of the command's own options is that option, not the value: "-o --anim"
+// says "-o needs a FILE", as a value missing at the end of the line does.
+CLI::Validator NotAnOption(const CLI::App& command, const std::string& needs) {
+    return {[&command, needs](std::string& value) {
+                if (!IsOption(value)) return std::string();
+                const std::string name = value.rfind("--", 0) == 0 ? value.substr(0, value.find('=')) : value.substr(0, 2);
+                return command.get_option_no_throw(name) == nullptr ? std::string() : "needs " + needs;
+            },
+            ""};
+}
 // A flag given alone reads "true" (CLI11 gives "--anim=yes" as "yes").
 CLI::Validator NoValue() {
     return {[](std::string& value) { return value == "true" ? std::string() : std::string("takes no value"); }, ""};
@@ -56,6 +66,7 @@ CLI::Option* AddOption(CLI::App& command, const OptionDefinition& definition) {
                               ->option_text(definition.placeholder)
                               ->required(definition.required)
                               ->trigger_on_parse();
+    option->check(NotAnOption(command, definition.needs));
     if (!definition.emptyAllowed) option->check(NotEmpty(definition.needs));
     if (definition.reads) option->check(Reads(definition));
     return option;

@@ -72,8 +72,8 @@ TEST(app_command_line, EachArgumentGivesItsField) {
         {{"export", "--anim", "--anim", "--frame", "--no-default-light", "--paths", "relative", "--paths=copy", "-q"},
          "export anim paths=copy frame no-default-light quiet"},
         {{"export", "--anim="}, "export anim"},
-        // An option's value is the next argument, whatever it looks like.
-        {{"export", "-o", "-v"}, "export [-o -v|fileExport=-v|output]"},
+        // An option's value is the next argument, unless it is one of the command's options.
+        {{"export", "-o", "-x.xml"}, "export [-o -x.xml|fileExport=-x.xml|output]"},
         {{"settings", "--html", "a.html", "--html=b.html", "--parameters", "-v"}, "settings html=b.html parameters verbose"},
         {{"convert", "m.glb", "-o", "c.scene.json", "--plugin=/p.so"}, "convert scene=m.glb plugin=/p.so output=c.scene.json"},
         {{"renderview", "--size", "064x048", "--crop", "0,0,64,48", "--color", "-1,0,2.5,1", "-o", "f.png"},
@@ -129,6 +129,9 @@ TEST(app_command_line, ALineReportsItsFirstFault) {
         {{"renderview", "-o", "f.png", "--", "a"}, "unexpected argument \"a\" (renderview takes no SCENE)"},
         {{"export", "--frob=1"}, "unknown option \"--frob=1\""},
         {{"export", "-vo"}, "-o needs a FILE"},
+        {{"export", "-o", "-v", "a"}, "-o needs a FILE"},
+        {{"export", "-o", "--anim"}, "-o needs a FILE"},
+        {{"export", "--set", "--set=a=1"}, "--set needs NAME=VALUE"},
         {{"export", "--set="}, "--set needs NAME=VALUE"},
         {{"export", "--paths", ""}, "--paths : expected absolute, relative or copy"},
         {{"export", "--anim=false"}, "--anim takes no value"},
