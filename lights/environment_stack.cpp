@@ -48,11 +48,14 @@ std::string FindEnvironmentImage() {
     return found;
 }
 
-void WarnAboutPassEnvironment() {
+void WarnAboutPassEnvironment(const std::string& environmentLight) {
+    const std::string why = environmentLight.empty()
+                                ? "the renderer's environment comes only from a light (a vel_environment_light shader "
+                                  "or a sky), and the scene has none"
+                                : "the environment is written from the light " + environmentLight;
     for (const XSI::Shader& shader : PassEnvironmentShaders()) {
-        Log("Environment shader " + shader.GetName().Str() + " (" + ShaderId(shader).Str() +
-                ") of the pass is left out: the environment is written from a light with the "
-                "vel_environment_light shader",
+        Log("Environment shader " + shader.GetName().Str() + " (" + ShaderId(shader).Str() + ") of the pass is left out: " +
+                why,
             XSI::siWarningMsg);
     }
 }

@@ -9,8 +9,10 @@ namespace ostrake {
 // a debug message only: the environment emitter takes its image from its own light shader.
 std::string FindEnvironmentImage();
 
-// The scene file's environment comes only from lights with the vel_environment_light shader:
-// each shader on the pass's environment stack is left out with a warning naming it.
-void WarnAboutPassEnvironment();
+// The scene file's environment comes only from lights (the vel_environment_light shader or a
+// sky): each shader on the pass's environment stack is left out with a warning naming it and
+// saying where the environment comes from instead, `environmentLight` (the light's name), or
+// that the scene has none (empty).
+void WarnAboutPassEnvironment(const std::string& environmentLight);
 
 }  // namespace ostrake

@@ -45,11 +45,25 @@ std::vector<XSI::Light> ExportableLights() {
     return lights;
 }
 
+bool IsEnvironment(LightKind kind) { return kind == LightKind::Environment || kind == LightKind::Sky; }
+
+// The light that the scene's environment is written from: the first environment light with a
+// shader; empty when there is none.
+std::string EnvironmentLightName(const std::vector<XSI::Light>& lights) {
+    for (const XSI::Light& light : lights) {
+        const XSI::CRefArray shaders = light.GetShaders();
+        if (shaders.GetCount() > 0 && IsEnvironment(KindOf(ReadLight(light, XSI::Shader(shaders[0]))))) {
+            return light.GetName().Str();
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string ExportLights() {
-    WarnAboutPassEnvironment();
     const std::vector<XSI::Light> lights = ExportableLights();
+    WarnAboutPassEnvironment(EnvironmentLightName(lights));
     if (lights.empty()) {
         Log("Any Lights for exporter");
         return {};
@@ -69,7 +83,7 @@ std::string ExportLights() {
         if (Settings().loglevel) LogDebug("XSI environment finded: " + FindEnvironmentImage());
 
         const LightKind kind = KindOf(reading);
-        const bool environment = kind == LightKind::Environment || kind == LightKind::Sky;
+        const bool environment = IsEnvironment(kind);
         if (environment && environmentWritten) {
             WarnAboutLight(light, "left out, the scene already has an environment emitter");
             continue;

@@ -9,12 +9,24 @@
 namespace ostrake {
 namespace {
 
+// A separator of the host's paths (which may come from Windows), for the paths that the scene
+// text writes.
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// Where a path's file name begins: after its last separator of either kind.
+// A separator of the file system the files are written to: on this platform a "\" is part of a
+// file name, so the names in the scene are those of the files written.
+bool IsFileSystemSeparator(char c) {
+#ifdef _WIN32
+    return IsSeparator(c);
+#else
+    return c == '/';
+#endif
+}
+
+// Where a path's file name begins: after its last separator.
 size_t FileNameStart(std::string_view path) {
     for (size_t i = path.size(); i > 0; --i) {
-        if (IsSeparator(path[i - 1])) return i;
+        if (IsFileSystemSeparator(path[i - 1])) return i;
     }
     return 0;
 }
@@ -32,11 +44,12 @@ std::string SeparatorsAsDoubleBackslashes(std::string_view path) {
 }
 
 XSI::CString SceneBaseName(const XSI::CString& path) {
-    std::string normalized = SeparatorsAsDoubleBackslashes(path.GetAsciiString());
-    size_t separator = normalized.rfind("\\\\");
-    std::string directory = separator == std::string::npos ? std::string() : normalized.substr(0, separator + 2);
-    std::string fileName = separator == std::string::npos ? normalized : normalized.substr(separator + 2);
-    if (Settings().loglevel) Log("Path normalized is: " + directory + " File name is: " + fileName);
+    const std::string whole = path.GetAsciiString();
+    const size_t start = FileNameStart(whole);
+    const std::string fileName = whole.substr(start);
+    if (Settings().loglevel) {
+        Log("Path normalized is: " + SeparatorsAsDoubleBackslashes(whole.substr(0, start)) + " File name is: " + fileName);
+    }
     return XSI::CString(fileName.substr(0, fileName.rfind('.')));
 }
 

@@ -33,6 +33,30 @@ const char* const kNoCamera = "Any camera! Check a visible cameras in scene or s
 
 class ExportDriverTest : public PluginTest {};
 
+// The names that the scene file and the MTL reference give are those of the files written, also
+// where the output name holds a "\\", which is part of a file name on this platform.
+TEST_F(ExportDriverTest, TheSceneNamesTheFilesWrittenWhateverTheirName) {
+    BuildMinimalScene();
+    AddSettingsProperty();
+    for (const char* name : {"plain.xml", "a\\b.xml", "c\\d\\e.xml"}) {
+        SCOPED_TRACE(name);
+        Set("fileExport", XSI::CString(temp_ / name));
+        Press("export_vel");
+        const std::string scene = ReadFile(temp_ / name);
+        const size_t at = scene.find("name=\"filename\" value=\"");
+        ASSERT_NE(at, std::string::npos);
+        const size_t start = at + std::string("name=\"filename\" value=\"").size();
+        const std::string sideFile = scene.substr(start, scene.find('"', start) - start);
+        EXPECT_EQ(sideFile.rfind(fs::path(name).stem().string() + "_", 0), 0u) << sideFile;
+        ASSERT_TRUE(fs::exists(temp_ / sideFile)) << sideFile;
+        const std::string obj = ReadFile(temp_ / sideFile);
+        const size_t mtllib = obj.find("mtllib ");
+        ASSERT_NE(mtllib, std::string::npos);
+        const std::string mtl = obj.substr(mtllib + 7, obj.find('\n', mtllib) - mtllib - 7);
+        EXPECT_TRUE(fs::exists(temp_ / mtl)) << mtl;
+    }
+}
+
 struct RefusalCase {
     const char* label;
     bool mesh, surface, camera, emptyFileName;

@@ -16,7 +16,10 @@ struct PathCase {
 
 TEST(ScenePathsTest, BaseNameStemAndFileNameOfAPath) {
     const PathCase cases[] = {
-        {"C:\\a\\b\\room.xml", "room", "C:\\a\\b\\room", "room.xml"},
+        // On this platform a "\\" is part of a file name: the names are those of the files written.
+        {"C:\\a\\b\\room.xml", "C:\\a\\b\\room", "C:\\a\\b\\room", "C:\\a\\b\\room.xml"},
+        {"out/a\\b.xml", "a\\b", "out/a\\b", "a\\b.xml"},
+        {"out/a.d\\b", "a", "out/a", "a.d\\b"},
         {"C:/a/b/room.final.xml", "room.final", "C:/a/b/room.final", "room.final.xml"},
         {"/out.d/scene", "scene", "/out.d/scene", "scene"},
         {"/out.d/scene.xml", "scene", "/out.d/scene", "scene.xml"},

@@ -60,8 +60,8 @@ TEST_F(EnvironmentTest, TheDebugLookupOfTheEnvironmentStackRunsOnlyWithLoglevel)
     scene.Activate();
 
     const std::string leftOut =
-        "Environment shader Environment (sib_environment) of the pass is left out: the environment is written from "
-        "a light with the vel_environment_light shader";
+        "Environment shader Environment (sib_environment) of the pass is left out: the renderer's environment comes "
+        "only from a light (a vel_environment_light shader or a sky), and the scene has none";
     const std::vector<std::string> lookupWarnings = {leftOut, " None file selected for environment",
                                                      " Not valid IBL file: studio.png", " Not valid IBL file: SKY.HDR"};
     const std::vector<std::string> debugMessages = {"Light shader used: soft_light", "XSI environment finded: studio.exr",
@@ -76,26 +76,38 @@ TEST_F(EnvironmentTest, TheDebugLookupOfTheEnvironmentStackRunsOnlyWithLoglevel)
     }
 }
 
-// The pass's environment shaders never reach the file: each is named, also in a scene without
-// lights, and also beside an environment light.
+// Every shader of the pass's environment stack is named as left out, with where the scene's
+// environment comes from instead: the environment light, a sky, or none at all.
 TEST_F(EnvironmentTest, EveryShaderOfThePassEnvironmentIsNamedAsLeftOut) {
-    for (bool withLight : {false, true}) {
+    const std::string none =
+        "the renderer's environment comes only from a light (a vel_environment_light shader or a sky), and the scene "
+        "has none";
+    struct Case {
+        int lightType;            // -1: no light
+        const char* lightShader;  // the light's shader
+        std::vector<std::string> elements;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {-1, "", {}, none},
+        {0, kEnvironmentLight, {"emitter envmap"}, "the environment is written from the light Env"},
+        {1, kSoftLight, {"emitter sky"}, "the environment is written from the light Env"},
+        {0, kSoftLight, {"emitter point"}, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why + " " + std::to_string(c.lightType));
         SceneBuilder scene;
         scene.AddEnvironmentShader("Sky", "Softimage.sib_environment.1.0");
         scene.AddEnvironmentShader("Gradient", "Softimage.sib_color_gradient.1.0");
-        if (withLight) AddLight(scene, scene.Root(), "Env", 0, kEnvironmentLight);
+        if (c.lightType >= 0) AddLight(scene, scene.Root(), "Env", c.lightType, c.lightShader);
         scene.Activate();
         XSI::host::ClearLog();
         const std::string lights = ExportLights();
-        EXPECT_EQ(Elements(lights), withLight ? std::vector<std::string>{"emitter envmap"} : std::vector<std::string>{});
+        EXPECT_EQ(Elements(lights), c.elements);
         const std::vector<std::string> warnings = Messages(4);
-        ASSERT_GE(warnings.size(), 2u) << withLight;
-        EXPECT_EQ(warnings[0],
-                  "Environment shader Sky (sib_environment) of the pass is left out: the environment is written from a "
-                  "light with the vel_environment_light shader");
-        EXPECT_EQ(warnings[1],
-                  "Environment shader Gradient (sib_color_gradient) of the pass is left out: the environment is "
-                  "written from a light with the vel_environment_light shader");
+        ASSERT_GE(warnings.size(), 2u);
+        EXPECT_EQ(warnings[0], "Environment shader Sky (sib_environment) of the pass is left out: " + c.why);
+        EXPECT_EQ(warnings[1], "Environment shader Gradient (sib_color_gradient) of the pass is left out: " + c.why);
     }
 }
 

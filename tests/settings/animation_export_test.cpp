@@ -78,9 +78,23 @@ TEST_F(AnimationExportTest, InAfterOutExportsNothingAndWarnsOnce) {
         EXPECT_EQ(Messages(XSI::siWarningMsg).size(), 1u) << button;
         XSI::host::ClearLog();
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(temp_.Path()), fs::directory_iterator()), 3);  // the single export
-    EXPECT_FALSE(fs::exists(temp_ / "scene.lxq"));
+    // The single export's files, and a queue file that lists no frame.
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp_.Path()), fs::directory_iterator()), 4);
+    EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), "");
     EXPECT_EQ(State().sceneFilePath, temp_ / "scene.xml");
+}
+
+// An export of no frames replaces the queue file of an earlier one, which listed frames that
+// this export did not write.
+TEST_F(AnimationExportTest, AnEmptyRangeReplacesAnEarlierQueue) {
+    SetUpScene(1, 2);
+    Press("export_ani");
+    ASSERT_EQ(ReadFile(temp_ / "scene.lxq"), "scene_1.xml\nscene_2.xml\n");
+    XSI::Property playControl(XSI::Application().GetActiveProject().GetProperties().GetItem("Play Control"));
+    playControl.PutParameterValue("In", 7.0);
+    playControl.PutParameterValue("Out", 3.0);
+    Press("export_ani");
+    EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), "");
 }
 
 // A range that ends at the largest frame ends: the frame counts past it without wrapping.
@@ -103,6 +117,8 @@ TEST_F(AnimationExportTest, FrameAndQueueNamesCutOnlyTheFileNamesExtension) {
         {"shot.final.xml", "shot.final_3.xml", "shot.final.lxq"},
         {"out.d/scene", "out.d/scene_3.xml", "out.d/scene.lxq"},
         {"plain", "plain_3.xml", "plain.lxq"},
+        // A "\\" is part of a file name on this platform; the queue names the file written.
+        {"x\\y", "x\\y_3.xml", "x\\y.lxq"},
     };
     for (const FrameNaming& c : cases) {
         SetUpScene(3, 3);
