@@ -1,9 +1,6 @@
 #include "geometry/mesh_reading.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <limits>
 
 namespace ostrake {
 namespace {
@@ -15,36 +12,6 @@ void Cross(const double a[3], const double b[3], double out[3]) {
 }
 
 }  // namespace
-
-GeneratedMapping::GeneratedMapping() {
-    for (int axis = 0; axis < 3; ++axis) {
-        low_[axis] = std::numeric_limits<double>::infinity();
-        high_[axis] = -low_[axis];
-        extent_[axis] = 0.0;
-    }
-}
-
-void GeneratedMapping::Include(std::span<const double> positions) {
-    for (size_t i = 0; i + 2 < positions.size(); i += 3) {
-        for (int axis = 0; axis < 3; ++axis) {
-            low_[axis] = std::min(low_[axis], positions[i + static_cast<size_t>(axis)]);
-            high_[axis] = std::max(high_[axis], positions[i + static_cast<size_t>(axis)]);
-        }
-    }
-}
-
-void GeneratedMapping::Fix() {
-    for (int axis = 0; axis < 3; ++axis) extent_[axis] = high_[axis] > low_[axis] ? high_[axis] - low_[axis] : 0.0;
-    std::array<int, 3> axes = {0, 1, 2};
-    std::stable_sort(axes.begin(), axes.end(), [&](int a, int b) { return extent_[a] > extent_[b]; });
-    u_ = axes[0];
-    v_ = axes[1];
-}
-
-void GeneratedMapping::Map(const double* position, double& u, double& v) const {
-    u = Scaled(position, u_);
-    v = Scaled(position, v_);
-}
 
 // With row vectors a point p becomes p M, and a normal n becomes n (M^-1)^T. The rows of the
 // cofactor matrix of M are r1 x r2, r2 x r0 and r0 x r1, and (M^-1)^T = cofactor / det; after
@@ -119,6 +86,33 @@ void ToWorld(const double* local, size_t count, const XSI::MATH::CTransformation
         world[1] = position.GetY();
         world[2] = position.GetZ();
     }
+}
+
+void ReadAccessorMesh(const XSI::CGeometryAccessor& accessor, const XSI::ClusterProperty* uvSet,
+                      const XSI::MATH::CTransformation& global, bool normals, AccessorMesh& mesh) {
+    mesh.vertexCount = accessor.GetVertexCount();
+    mesh.triangleCount = accessor.GetTriangleCount();
+    accessor.GetVertexPositions(mesh.positions);
+    ToWorld(mesh.positions.GetArray(), static_cast<size_t>(mesh.positions.GetCount() / 3), global, mesh.positions.GetArray());
+    if (normals) {
+        accessor.GetNodeNormals(mesh.normals);
+        const NormalTransform normalTransform(global);
+        float* n = mesh.normals.GetArray();
+        for (int i = 0; i + 2 < mesh.normals.GetCount(); i += 3) normalTransform.Apply(n[i], n[i + 1], n[i + 2], n + i);
+    }
+    if (uvSet) {
+        // u, v, w a node from the host; w is never written.
+        uvSet->GetValues(mesh.uvs);
+        float* uv = mesh.uvs.GetArray();
+        const int nodes = mesh.uvs.GetCount() / 3;
+        for (int node = 0; node < nodes; ++node) {
+            uv[node * 2] = uv[node * 3];
+            uv[node * 2 + 1] = uv[node * 3 + 1];
+        }
+        mesh.uvs.Resize(nodes * 2);
+    }
+    accessor.GetTriangleVertexIndices(mesh.vertices);
+    accessor.GetTriangleNodeIndices(mesh.nodes);
 }
 
 }  // namespace ostrake

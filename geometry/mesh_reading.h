@@ -1,8 +1,10 @@
 #pragma once
-#include <span>
+#include <cstdint>
+#include <vector>
 
 #include "geometry/mesh_records.h"
 #include "xsi_geometry.h"
+#include "xsi_geometryaccessor.h"
 #include "xsi_math.h"
 
 namespace ostrake {
@@ -21,25 +23,6 @@ private:
     double rows_[3][3];
 };
 
-// Generated texture coordinates, for a mesh that has none where the renderer needs them: each
-// world position's two coordinates across the two longest sides of the mesh's bounding box
-// (the longer gives u; x before y before z where sides are equal), scaled to 0..1. The box is
-// taken from every position the mesh writes (Include), then the mapping is fixed (Fix).
-class GeneratedMapping {
-public:
-    GeneratedMapping();
-    void Include(std::span<const double> positions);
-    void Fix();
-    void Map(const double* position, double& u, double& v) const;
-
-private:
-    double Scaled(const double* position, int axis) const {
-        return extent_[axis] > 0.0 ? (position[axis] - low_[axis]) / extent_[axis] : 0.0;
-    }
-    double low_[3], high_[3], extent_[3];
-    int u_ = 0, v_ = 1;
-};
-
 // The corners of the triangles [first, first + count) of the host's triangulation, in world
 // space: positions, normals and UVs, each only when asked for (the others stay empty).
 struct CornerRequest {
@@ -47,6 +30,21 @@ struct CornerRequest {
 };
 void ReadCorners(const XSI::CTriangleRefArray& triangles, int first, int count, const XSI::MATH::CTransformation& global,
                  const NormalTransform& normalTransform, CornerRequest request, CornerMesh& piece);
+
+// The indexed form's mesh as the geometry accessor gives it, in world space.
+struct AccessorMesh {
+    XSI::CDoubleArray positions;  // 3 per vertex
+    XSI::CFloatArray normals;     // 3 per node, or empty
+    XSI::CFloatArray uvs;         // u, v per node, or empty
+    XSI::CLongArray vertices, nodes;  // each triangle corner's vertex and node, 3 per triangle
+    int32_t vertexCount = 0, triangleCount = 0;
+
+    size_t Corners() const { return static_cast<size_t>(vertices.GetCount()); }
+};
+// Reads the accessor's positions and indices, its normals when asked for, and the u and v of a
+// UV set when one is given.
+void ReadAccessorMesh(const XSI::CGeometryAccessor& accessor, const XSI::ClusterProperty* uvSet,
+                      const XSI::MATH::CTransformation& global, bool normals, AccessorMesh& mesh);
 
 // Positions carried into world space, three values each.
 void ToWorld(const double* local, size_t count, const XSI::MATH::CTransformation& global, double* world);

@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "geometry/body_writer.h"
 
@@ -13,47 +11,14 @@ namespace ostrake {
 
 // `count` vertex rows: x y z, then nx ny nz when `normals` is given, then u and the negated v
 // when `uvs` is given; each array holds three (normals, positions) or two (UVs) values a row.
-void WritePlyRows(BodyWriter& out, const double* positions, const float* normals, const float* uvs, size_t count);
+// Normals and UVs come as floats or doubles.
+template <typename Real>
+void WritePlyRows(BodyWriter& out, const double* positions, const Real* normals, const Real* uvs, size_t count);
 // Face rows "3 a b c", the 0-based vertex rows of each triangle: `rows` three a triangle, or,
 // without them, the corners from 3 x `firstTriangle` on.
 void WritePlyFaces(BodyWriter& out, const int32_t* rows, int64_t firstTriangle, size_t triangleCount);
 
 // The ASCII header, whose properties follow the switches.
 std::string PlyHeader(int64_t vertexCount, int64_t faceCount, bool normals, bool uvs);
-
-// The PLY vertices of an indexed mesh: one row per distinct (vertex, normal, UV) that the
-// triangles use, so that every corner keeps its own normal and UV. Rows follow vertex order; a
-// vertex's rows follow the order in which its corners (in corner order) first use them. Only
-// the values that are written tell rows apart. It keeps one integer per corner and one per
-// vertex: the corners of each vertex as linked lists, which become the corners' rows.
-class PlyVertexSplit {
-public:
-    // Whether two nodes (of one vertex) write the same values.
-    using SameValues = std::function<bool(int32_t nodeA, int32_t nodeB)>;
-    // A key of a node's written values: nodes with the same values have the same key.
-    using ValueKey = std::function<uint64_t(int32_t node)>;
-
-    PlyVertexSplit(const int32_t* cornerVertices, const int32_t* cornerNodes, size_t corners, size_t vertices,
-                   SameValues same, ValueKey key);
-
-    int64_t RowCount() const { return rows_; }
-    // Walks the rows in order, giving each row's vertex and the node whose values it carries;
-    // afterwards CornerRows gives the row of every corner. Once only.
-    void EachRow(const std::function<void(int32_t vertex, int32_t node)>& row);
-    const std::vector<int32_t>& CornerRows() const { return nextOrRow_; }
-
-private:
-    // The rows of one vertex: calls `found` with each corner and its row among the vertex's rows.
-    template <typename Found>
-    size_t RowsOf(size_t vertex, Found found);
-
-    const int32_t* cornerNodes_;
-    SameValues same_;
-    ValueKey key_;
-    std::vector<int32_t> head_;       // each vertex's first corner, or -1
-    std::vector<int32_t> nextOrRow_;  // each corner's next corner of its vertex; after EachRow its row
-    std::vector<int32_t> firstNodes_;
-    int64_t rows_ = 0;
-};
 
 }  // namespace ostrake

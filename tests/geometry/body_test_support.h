@@ -6,6 +6,7 @@
 #include "geometry/body_writer.h"
 #include "geometry/mesh_records.h"
 #include "geometry/obj_writer.h"
+#include "geometry/ply_vertex_split.h"
 #include "geometry/ply_writer.h"
 
 // Small records and text helpers shared by the tests of the OBJ and PLY bodies.

@@ -1,0 +1,52 @@
+#include "geometry/mesh_file_format.h"
+
+#include <string>
+
+namespace ostrake {
+
+MeshFileFormat::~MeshFileFormat() = default;
+
+void MeshFileFormat::Open(const MeshContent& content) {
+    if (file_.digest.Active()) {
+        file_.digest.Note(std::string(content.form == MeshForm::kTriangles ? "triangles " : "indexed ") +
+                          std::string(file_.type) + (content.normals ? " normals" : "") + (content.uvs ? " uvs" : "") + " " +
+                          std::to_string(content.rows) + " " + std::to_string(content.faces));
+    }
+    Start(content);
+}
+
+template <typename Real>
+void MeshFileFormat::Note(const VertexPiece<Real>& piece) {
+    file_.digest.Note(piece.positions);
+    file_.digest.Note(piece.normals);
+    file_.digest.Note(piece.uvs);
+}
+
+void MeshFileFormat::Vertices(VertexPiece<double>&& piece) {
+    Note(piece);
+    QueueVertices(std::move(piece));
+}
+
+void MeshFileFormat::Vertices(VertexPiece<float>&& piece) {
+    Note(piece);
+    QueueVertices(std::move(piece));
+}
+
+void MeshFileFormat::Faces(FacePiece&& piece) {
+    const int64_t range[2] = {piece.first, piece.count};
+    file_.digest.Note(range, sizeof range);
+    file_.digest.Note(piece.vertices);
+    file_.digest.Note(piece.nodes);
+    QueueFaces(std::move(piece));
+}
+
+void MeshFileFormat::End() {
+    if (file_.digest.NamesEarlierFile()) out_->Abandon();
+    else out_->Finish(AfterCommit());
+}
+
+void MeshFileFormat::Abandon() {
+    if (out_) out_->Abandon();
+}
+
+}  // namespace ostrake

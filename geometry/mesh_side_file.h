@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "geometry/side_file_digest.h"
+
+namespace ostrake {
+
+// One mesh's side file as the export asks for it.
+struct MeshSideFile {
+    std::string path;
+    std::string_view type;  // the format's name: "obj", "ply"
+    bool normals = false;   // normals are written
+    std::string meshName;
+    // The mesh's material when it needs texture coordinates that the mesh may lack, else empty.
+    std::string anisotropicMaterial;
+    SideFileDigest digest;
+};
+
+}  // namespace ostrake

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/common/side_file_reuse.h"
+#include "geometry/geometry_digest.h"
+#include "xsi_x3dobject.h"
+
+namespace ostrake {
+
+// The digest of one side file in an animation export, and the earlier frame's file that serves
+// in its place when an earlier frame wrote the very same file for the object. Outside an
+// animation export it takes nothing and never names an earlier file.
+class SideFileDigest {
+public:
+    // For the object's side file, which the scene names `sceneName` in this frame; `frames`: the
+    // side files of the animation's earlier frames, or nullptr outside an animation export.
+    SideFileDigest(SideFileReuse* frames, const XSI::X3DObject& object, std::string sceneName);
+
+    bool Active() const { return digest_ != nullptr; }
+    void Note(const void* data, size_t bytes) {
+        if (digest_) digest_->Add(data, bytes);
+    }
+    void Note(std::string_view text) { Note(text.data(), text.size()); }
+    // A list of numbers, with its length so that lists noted one after another stay apart.
+    template <typename Number>
+    void Note(const std::vector<Number>& values) {
+        const uint64_t count = values.size();
+        Note(&count, sizeof count);
+        Note(values.data(), values.size() * sizeof(Number));
+    }
+
+    // After the last note: whether an earlier frame wrote the very file, which the scene then
+    // names (EarlierFile) in place of this frame's.
+    bool NamesEarlierFile();
+    const std::string& EarlierFile() const { return earlierFile_; }
+
+private:
+    SideFileReuse* frames_;
+    std::unique_ptr<GeometryDigest> digest_;
+    const XSI::X3DObject* object_;
+    std::string sceneName_;
+    std::string earlierFile_;
+};
+
+}  // namespace ostrake
