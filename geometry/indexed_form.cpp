@@ -44,15 +44,13 @@ bool AllWrittenFinite(const AccessorMesh& mesh, bool normals, bool uvs) {
 PlyVertexSplit SplitRows(const AccessorMesh& mesh, const MeshContent& content) {
     const float* normals = mesh.normals.GetArray();
     const float* uvs = mesh.uvs.GetArray();
-    const int normalValues = content.normals ? 3 : 0, uvValues = content.uvs ? 2 : 0;
+    const bool withNormals = content.normals, withUVs = content.uvs;
     auto same = [=](int32_t a, int32_t b) {
-        for (int k = 0; k < normalValues; ++k) {
-            if (normals[a * 3 + k] != normals[b * 3 + k]) return false;
+        if (withNormals && (normals[a * 3] != normals[b * 3] || normals[a * 3 + 1] != normals[b * 3 + 1] ||
+                            normals[a * 3 + 2] != normals[b * 3 + 2])) {
+            return false;
         }
-        for (int k = 0; k < uvValues; ++k) {
-            if (uvs[a * 2 + k] != uvs[b * 2 + k]) return false;
-        }
-        return true;
+        return !withUVs || (uvs[a * 2] == uvs[b * 2] && uvs[a * 2 + 1] == uvs[b * 2 + 1]);
     };
     auto key = [=](int32_t node) {
         uint64_t key = 0;
@@ -62,8 +60,8 @@ PlyVertexSplit SplitRows(const AccessorMesh& mesh, const MeshContent& content) {
             std::memcpy(&bits, &value, sizeof bits);
             key = (key ^ bits) * 0x9E3779B97F4A7C15ull;
         };
-        for (int k = 0; k < normalValues; ++k) mix(normals[node * 3 + k]);
-        for (int k = 0; k < uvValues; ++k) mix(uvs[node * 2 + k]);
+        for (int k = 0; withNormals && k < 3; ++k) mix(normals[node * 3 + k]);
+        for (int k = 0; withUVs && k < 2; ++k) mix(uvs[node * 2 + k]);
         return key;
     };
     return PlyVertexSplit(mesh.vertices.GetArray(), mesh.nodes.GetArray(), mesh.Corners(),
