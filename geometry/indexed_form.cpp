@@ -1,7 +1,6 @@
 #include "geometry/indexed_form.h"
 
 #include <cstring>
-#include <memory>
 #include <span>
 
 #include "export/common/finite_check.h"

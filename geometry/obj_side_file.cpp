@@ -27,7 +27,8 @@ std::function<void(bool)> WriteMtlAfter(const std::string& objPath) {
 }  // namespace
 
 // A mesh whose normals and UVs fit in kHeldBytes is read once: its "v" lines go out while the
-// normals and UVs wait for theirs. A larger one is read once per kind of line.
+// normals and UVs wait for theirs. A larger one is read once per kind of line, so that the
+// export never holds the mesh.
 std::vector<VertexKinds> ObjSideFile::Passes(const MeshContent& content) const {
     // What is held: a normal and a UV, five values, for each corner.
     if (content.rows * 5 * int64_t{sizeof(double)} <= kHeldBytes) return {{true, content.normals, content.uvs}};
@@ -48,6 +49,7 @@ void ObjSideFile::Start(const MeshContent& content) {
     uvs_ = content.uvs;
     MakeFile(ObjHeader(File().path));
     mtl_ = WriteMtlAfter(File().path);
+    // The indexed form says when its faces name texture coordinates and no normals.
     if (content.form == MeshForm::kIndexed && content.uvs && !content.normals) Log("Sin normales y con UV ON");
 }
 

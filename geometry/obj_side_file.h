@@ -9,7 +9,7 @@ namespace ostrake {
 // The OBJ side file and its MTL companion. The body goes out kind by kind: "v" lines, "vn",
 // "vt", the material lines, the faces. Normals and UVs that come in one piece with positions
 // (a mesh read once) wait for the end of the vertex data; those that come in passes of their
-// own go out as they come.
+// own (a mesh read once per kind of line, or the indexed form's lists) go out as they come.
 class ObjSideFile final : public MeshFileFormat {
 public:
     using MeshFileFormat::MeshFileFormat;
@@ -18,11 +18,11 @@ public:
     std::vector<VertexKinds> Passes(const MeshContent& content) const override;
     bool WritesAccessorUVs(bool projected, int uvValueSize, size_t uvSets) override;
 
+private:
     // The most bytes of normals and UVs that a mesh may hold while its positions are written,
     // so that it is read from the host once instead of once per kind of line.
     static constexpr int64_t kHeldBytes = int64_t{8} << 20;
 
-private:
     // A piece of lines as it is queued.
     struct Lines {
         size_t bytes = 0, textBytes = 0;
