@@ -66,8 +66,7 @@ inline void BuildObjBody(const IndexedMesh& mesh, bool normals, bool uvs, BodyWr
 }
 
 inline void BuildPlyBody(const CornerMesh& mesh, bool normals, bool uvs, BodyWriter& out) {
-    const std::vector<float> n(mesh.normals.begin(), mesh.normals.end()), t(mesh.uvs.begin(), mesh.uvs.end());
-    WritePlyRows(out, mesh.positions.data(), normals ? n.data() : nullptr, uvs ? t.data() : nullptr,
+    WritePlyRows(out, mesh.positions.data(), normals ? mesh.normals.data() : nullptr, uvs ? mesh.uvs.data() : nullptr,
                  mesh.positions.size() / 3);
     WritePlyFaces(out, nullptr, 0, static_cast<size_t>(mesh.triangleCount));
 }
