@@ -62,7 +62,9 @@ void GenerateNodeUVs(std::span<const double> positions, int32_t vertexCount, con
     int32_t nodes = 0;
     for (size_t corner = 0; corner < corners; ++corner) nodes = std::max(nodes, cornerNodes[corner] + 1);
     std::vector<int32_t> vertexOfNode(static_cast<size_t>(nodes), -1);
-    for (size_t corner = 0; corner < corners; ++corner) vertexOfNode[static_cast<size_t>(cornerNodes[corner])] = cornerVertices[corner];
+    for (size_t corner = 0; corner < corners; ++corner) {
+        vertexOfNode[static_cast<size_t>(cornerNodes[corner])] = cornerVertices[corner];
+    }
     uvs.Resize(nodes * 2);
     float* uv = uvs.GetArray();
     for (size_t node = 0; node < vertexOfNode.size(); ++node, uv += 2) {

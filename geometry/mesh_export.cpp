@@ -64,7 +64,8 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
 
     const MeshFileType& type = MeshFileTypeFor(settings.bplymesh);
     const std::string sceneStem = SceneBaseName(XSI::CString(state.sceneFilePath)).Str();
-    const std::string name = "_" + run.sideFileNames.NamePart(mesh, SideFileNamePartRoom(sceneStem)) + "." + std::string(type.name);
+    const std::string name =
+        "_" + run.sideFileNames.NamePart(mesh, SideFileNamePartRoom(sceneStem)) + "." + std::string(type.name);
     std::string fileName = sceneStem + name;
     if (!settings.over_geo) {
         MeshSideFile file{.path = PathWithoutExtension(state.sceneFilePath) + name,

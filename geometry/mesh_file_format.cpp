@@ -9,8 +9,9 @@ MeshFileFormat::~MeshFileFormat() = default;
 void MeshFileFormat::Open(const MeshContent& content) {
     if (file_.digest.Active()) {
         file_.digest.Note(std::string(content.form == MeshForm::kTriangles ? "triangles " : "indexed ") +
-                          std::string(file_.type) + (content.normals ? " normals" : "") + (content.uvs ? " uvs" : "") + " " +
-                          std::to_string(content.rows) + " " + std::to_string(content.faces));
+                          std::string(file_.type) + (content.normals ? " normals" : "") +
+                          (content.uvs ? " uvs" : "") + " " + std::to_string(content.rows) + " " +
+                          std::to_string(content.faces));
     }
     Start(content);
 }

@@ -23,14 +23,17 @@ using XSI::host::ObjectId;
 XSI::host::MeshData WavySheet(int n, bool withUVs) {
     XSI::host::MeshData mesh;
     for (int j = 0; j <= n; ++j) {
-        for (int i = 0; i <= n; ++i) mesh.positions.push_back({i * 0.1, j * 0.07, 0.05 * std::sin(i * 0.7) * std::cos(j * 0.3)});
+        for (int i = 0; i <= n; ++i) {
+            mesh.positions.push_back({i * 0.1, j * 0.07, 0.05 * std::sin(i * 0.7) * std::cos(j * 0.3)});
+        }
     }
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             mesh.polygonSizes.push_back(4);
             for (int v : {j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1, (j + 1) * (n + 1) + i}) {
                 mesh.polygonVertices.push_back(v);
-                if (withUVs) mesh.nodeUVs.push_back({static_cast<double>(v % (n + 1)) / n, static_cast<double>(v / (n + 1)) / n, 0});
+                if (!withUVs) continue;
+                mesh.nodeUVs.push_back({static_cast<double>(v % (n + 1)) / n, static_cast<double>(v / (n + 1)) / n, 0});
             }
         }
     }
@@ -108,7 +111,8 @@ TEST_F(MeshSideFileTest, ASideFileIsTheSameHoweverItsMeshIsRead) {
             EXPECT_TRUE(ReadFile(path) == expected) << "the file differs from a single read of the mesh";
 
             MeshSideFile file{path, "obj", true, c.name, "", SideFileDigest(nullptr, object, "")};
-            const MeshContent content{MeshForm::kTriangles, true, true, whole.triangleCount * int64_t{3}, whole.triangleCount};
+            const MeshContent content{MeshForm::kTriangles, true, true, whole.triangleCount * int64_t{3},
+                                      whole.triangleCount};
             EXPECT_EQ(ObjSideFile(file).Passes(content).size(), c.objPasses);
         }
     }
