@@ -25,12 +25,15 @@ constexpr auto kDeadline = std::chrono::seconds(60);
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A scene whose export takes long enough to be caught in the middle: hundreds of quads, each
-// subdivided into thousands of faces.
-void WriteLargeScene(const fs::path& path) {
+// subdivided into thousands of faces. Moving quads write their side files on every frame of an
+// animation, so that the second frame has files waiting for its commit as long as the first.
+void WriteLargeScene(const fs::path& path, bool moving = false) {
     std::string children;
     for (int i = 0; i < 400; ++i) {
-        children += R"({"name": "q)" + std::to_string(i) + R"(", "type": "polymsh",
-            "transform": {"translation": [)" + std::to_string(i) + R"(, 0, 0]},
+        const std::string x = std::to_string(i);
+        const std::string translation = moving ? R"({"keys": [[1, )" + x + "], [2, " + x + ".5]]}" : x;
+        children += R"({"name": "q)" + x + R"(", "type": "polymsh",
+            "transform": {"translation": [)" + translation + R"(, 0, 0]},
             "properties": [{"name": "Geometry Approximation", "params": {"gapproxmordrsl": 6}}],
             "geometry": {"positions": [[0,0,0], [1,0,0], [1,1,0], [0,1,0]], "polygons": [[0,1,2,3]]}},
         )";
@@ -109,7 +112,7 @@ TEST(app_cli_interrupt, ASignalCancelsTheExportAndKeepsTheEarlierOne) {
 TEST(app_cli_interrupt, ASignalDuringAnAnimationKeepsTheFramesBefore) {
     TempFolder temp;
     const fs::path scene = temp.Path() / "large.scene.json";
-    WriteLargeScene(scene);
+    WriteLargeScene(scene, true);
     const fs::path out = temp.Path() / "out";
     RunningOstrake running({"export", scene.string(), "-o", (out / "shot.xml").string(), "--anim"}, {temp.Path()});
     ASSERT_TRUE(SignalWhen(running, SIGINT, [&] { return fs::exists(out / "shot_1.xml") && HasTemporaryFile(out); }))
