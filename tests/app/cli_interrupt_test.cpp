@@ -20,7 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kDeadline = std::chrono::seconds(60);
+// Only a bound for a hung program: a sanitized build on a busy machine takes minutes per frame.
+constexpr auto kDeadline = std::chrono::seconds(600);
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
