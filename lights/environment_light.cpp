@@ -22,13 +22,10 @@ std::string WriteEnvironmentEmitter(const LightReading& reading) {
     return out;
 }
 
+// The host is Y-up, and so is the renderer's sky: it takes no rotation.
 std::string WriteSkyEmitter() {
     std::string out = "\n";
-    text::Element(out, "", "emitter").Attr("type", "sky").Open();
-    text::Element(out, "\t", "transform").Attr("name", "toWorld").Open();
-    text::Element(out, "\t\t", "rotate").Attr("x", "1").Attr("angle", "90").Empty();
-    text::EndTag(out, "\t", "transform");
-    text::EndTag(out, "", "emitter");
+    text::Element(out, "", "emitter").Attr("type", "sky").Empty();
     return out;
 }
 
