@@ -11,10 +11,16 @@ ObjectId AddCameraRig(ImportContext& context, ObjectId parent, const aiCamera& c
     const ObjectId object = builder.AddObject(rig, nodeName, "camera");
     const aiVector3D position = context.conventions.cameraAtNodeOrigin ? aiVector3D() : camera.mPosition;
     builder.SetTransform(object, LocalOf(FrameOf(position, camera.mLookAt, camera.mUp)));
-    builder.SetParameter(object, "fov", CValue(FileNumber(static_cast<float>(VerticalFieldOfView(camera, context.conventions)))));
+    const bool orthographic = camera.mOrthographicWidth > 0;
+    // An orthographic camera has no field of view, but the height of its view.
+    if (orthographic) {
+        builder.SetParameter(object, "orthoheight", CValue(FileNumber(static_cast<float>(OrthographicHeight(camera)))));
+    } else {
+        builder.SetParameter(object, "fov", CValue(FileNumber(static_cast<float>(VerticalFieldOfView(camera, context.conventions)))));
+    }
     builder.SetParameter(object, "fovtype", CValue(0));
     if (camera.mAspect > 0) builder.SetParameter(object, "aspect", CValue(FileNumber(camera.mAspect)));
-    builder.SetParameter(object, "proj", CValue(camera.mOrthographicWidth > 0 ? 0 : 1));
+    builder.SetParameter(object, "proj", CValue(orthographic ? 0 : 1));
 
     const ObjectId interest = builder.AddObject(rig, nodeName + "_Interest", "CameraInterest");
     aiVector3D ahead = camera.mLookAt.SquareLength() > 0 ? aiVector3D(camera.mLookAt).Normalize() : aiVector3D(0, 0, -1);

@@ -10,8 +10,9 @@ namespace XSI::host::import {
 
 // A node's camera: a "CameraRoot" rig named after the node with "_Root" (it takes the node's
 // transformation and children), holding the camera (named after the node; vertical field of
-// view, "fovtype" 0, "proj" 1, or 0 for an orthographic camera) and its interest (node name and
-// "_Interest") one unit ahead on the view axis. Returns the rig.
+// view, "fovtype" 0, "proj" 1; an orthographic camera "proj" 0 and the height of its view,
+// "orthoheight") and its interest (node name and "_Interest") one unit ahead on the view axis.
+// Returns the rig.
 ObjectId AddCameraRig(ImportContext& context, ObjectId parent, const aiCamera& camera, const std::string& nodeName);
 
 }  // namespace XSI::host::import

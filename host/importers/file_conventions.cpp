@@ -19,9 +19,6 @@ constexpr FileConventions kConventions[] = {
     {"",                      false,      false,     true,  false,   false, false},
 };
 
-// The exporter writes a point or spot light's spectrum as its intensity times this.
-constexpr double kExporterPointFactor = 65.0;
-
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 int MetadataInteger(const aiScene& scene, const char* key, int fallback) {
@@ -53,6 +50,11 @@ double VerticalFieldOfView(const aiCamera& camera, const FileConventions& conven
     const double aspect = camera.mAspect > 0 ? camera.mAspect : 1.0;
     if (conventions.fovIsVerticalTimesAspect) return Degrees(horizontal / aspect);
     return Degrees(2.0 * std::atan(std::tan(horizontal / 2.0) / aspect));
+}
+
+double OrthographicHeight(const aiCamera& camera) {
+    const double aspect = camera.mAspect > 0 ? camera.mAspect : 1.0;
+    return 2.0 * camera.mOrthographicWidth / aspect;
 }
 
 SpotCone SpotConeOf(const aiLight& light, const FileConventions& conventions) {

@@ -25,6 +25,11 @@ const FileConventions& ConventionsOf(const std::string& format);
 // The vertical field of view of a camera, in degrees.
 double VerticalFieldOfView(const aiCamera& camera, const FileConventions& conventions);
 
+// The height of an orthographic camera's view in scene units, the host's "orthoheight":
+// assimp gives half the width (glTF's xmag) and the aspect (xmag over ymag, ymag being the
+// half height).
+double OrthographicHeight(const aiCamera& camera);
+
 // A spot's cone as the host keeps it: the outer angle from the axis and the spread (the outer
 // angle less the inner one), in degrees.
 struct SpotCone {
@@ -32,6 +37,9 @@ struct SpotCone {
     double spread = 0;
 };
 SpotCone SpotConeOf(const aiLight& light, const FileConventions& conventions);
+
+// The exporter writes a point or spot light's spectrum as its host intensity times this (W/sr).
+inline constexpr double kExporterPointFactor = 65.0;
 
 // The factor that takes a file's light intensity to the host's "intensity" of a point or spot
 // light, which the exporter scales by 65 again.

@@ -29,7 +29,9 @@ void AddDefaults(ImportContext& context, const ModelImportOptions& options) {
     }
     if (!context.hasLight && options.defaultLight) {
         AddDefaultSky(context.builder);
-        Note(context.file, "the model has no light; a sky was added (--no-default-light leaves it out)");
+        const bool key = AddKeyLight(context.builder);
+        Note(context.file, key ? "the model has no light; a sky and a key light were added (--no-default-light leaves them out)"
+                               : "the model has no light; a sky was added (--no-default-light leaves it out)");
     }
 }
 

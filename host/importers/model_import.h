@@ -11,7 +11,7 @@ namespace XSI::host {
 
 struct ModelImportOptions {
     bool frame = false;         // add a camera that frames the model even when it has cameras
-    bool defaultLight = true;   // a model without lights gets a sky
+    bool defaultLight = true;   // a model without lights gets a sky and a key light
 };
 
 // An image that the model holds in itself. The scene's image clip names it by `name` until it

@@ -188,7 +188,8 @@ TEST_F(host_model_import, CamerasAreRigsLookingAlongTheirAxis) {
     gltf.Node({{"name", "lens"}, {"camera", gltf.Camera({{"type", "perspective"}, {"perspective", {{"yfov", 0.5}, {"aspectRatio", 2.0}, {"znear", 0.1}}}})},
                {"translation", {0, 1, 5}}, {"rotation", Rotation(0, 1, 0, 90)}});
     gltf.Node({{"name", "plan"}, {"camera", gltf.Camera({{"type", "orthographic"}, {"orthographic", {{"xmag", 1}, {"ymag", 1}, {"znear", 0.1}, {"zfar", 10}}}})}});
-    gltf.Roots({0, 1, 2});
+    gltf.Node({{"name", "wide"}, {"camera", gltf.Camera({{"type", "orthographic"}, {"orthographic", {{"xmag", 2}, {"ymag", 1.5}, {"znear", 0.1}, {"zfar", 10}}}})}});
+    gltf.Roots({0, 1, 2, 3});
     const XSI::CRef root = Import("cameras.gltf", gltf.Text());
 
     const XSI::X3DObject rig = Object(root, "lens_Root");
@@ -203,7 +204,14 @@ TEST_F(host_model_import, CamerasAreRigsLookingAlongTheirAxis) {
     // At the node's place (once, not twice), looking along the node's -Z turned to -X.
     ExpectNear(Global(camera).GetTranslation(), CVector3(0, 1, 5));
     ExpectNear(Global(Object(root, "lens_Interest")).GetTranslation(), CVector3(-1, 1, 5));
+    // An orthographic camera's view is twice glTF's ymag (the half height) high.
     EXPECT_EQ(Parameter(Object(root, "plan"), "proj"), 0);
+    EXPECT_NEAR(Parameter(Object(root, "plan"), "orthoheight"), 2, kTolerance);
+    EXPECT_EQ(Parameter(Object(root, "wide"), "proj"), 0);
+    EXPECT_NEAR(Parameter(Object(root, "wide"), "orthoheight"), 3, kTolerance);
+    EXPECT_NEAR(Parameter(Object(root, "wide"), "aspect"), 2 / 1.5, kTolerance);
+    // A perspective camera keeps the host's default height.
+    EXPECT_EQ(Parameter(camera, "orthoheight"), 1);
     // The model has cameras: no framing camera.
     EXPECT_EQ(XSI::X3DObject(root).FindChildren("Framing_Camera", "", XSI::CStringArray(), true).GetCount(), 0);
 }
@@ -593,7 +601,8 @@ TEST_F(host_model_import, AModelWithoutCameraOrLightIsFramedAndLit) {
     const XSI::CRef root = Import("lonely.gltf", gltf.Text());
 
     // After the model's objects (below the file's top node): the exporter takes the last camera.
-    EXPECT_EQ(ChildNames(XSI::X3DObject(root)), (std::vector<std::string>{"ROOT", "Framing_Camera_Root", "Default_Sky"}));
+    EXPECT_EQ(ChildNames(XSI::X3DObject(root)),
+              (std::vector<std::string>{"ROOT", "Framing_Camera_Root", "Default_Sky", "Default_Key_Light"}));
     EXPECT_EQ(ChildNames(Object(root, "Framing_Camera_Root")), (std::vector<std::string>{"Framing_Camera", "Framing_Camera_Interest"}));
     // It looks at the middle of both cubes and sees all of them.
     const CVector3 centre(5, 0, 0);
@@ -618,8 +627,28 @@ TEST_F(host_model_import, AModelWithoutCameraOrLightIsFramedAndLit) {
     EXPECT_EQ(sky.GetType(), "light");
     EXPECT_EQ(Parameter(sky, "Type"), 1);
     EXPECT_EQ(XSI::Shader(XSI::Light(sky.GetRef()).GetShaders().GetItem(0)).GetProgID(), "Softimage.soft_light.1.0");
-    EXPECT_EQ(Log(), (std::vector<std::string>{path_ + ": the model has no camera; a camera framing it was added",
-                                               path_ + ": the model has no light; a sky was added (--no-default-light leaves it out)"}));
+    // The key light: a point light from the camera's side, up and to the left of its view, as
+    // far from the centre as the camera.
+    const XSI::X3DObject key = Object(root, "Default_Key_Light");
+    EXPECT_EQ(key.GetType(), "light");
+    EXPECT_EQ(Parameter(key, "Type"), 0);
+    EXPECT_EQ(XSI::Shader(XSI::Light(key.GetRef()).GetShaders().GetItem(0)).GetProgID(), "Softimage.soft_light.1.0");
+    CVector3 toKey = Global(key).GetTranslation(), toCamera = eye;
+    toKey.SubInPlace(centre);
+    toCamera.SubInPlace(centre);
+    EXPECT_NEAR(toKey.GetLength(), toCamera.GetLength(), 1e-4);
+    XSI::MATH::CTransformation cameraSpace = Global(camera);
+    ASSERT_TRUE(cameraSpace.InvertInPlace());
+    CVector3 inView;
+    inView.MulByTransformation(Global(key).GetTranslation(), cameraSpace);
+    // The camera looks along its -Z at the centre, a distance d ahead.
+    const double d = toCamera.GetLength();
+    EXPECT_GT(inView.GetY(), 0.3 * d) << "above the view";
+    EXPECT_LT(inView.GetX(), -0.3 * d) << "to the left of the view";
+    EXPECT_GT(inView.GetZ(), -d) << "on the camera's side of the centre";
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         path_ + ": the model has no camera; a camera framing it was added",
+                         path_ + ": the model has no light; a sky and a key light were added (--no-default-light leaves them out)"}));
 
     // Asked for: a framing camera beside the model's own; no sky.
     gltf.Node({{"name", "own"}, {"camera", gltf.Camera({{"type", "perspective"}, {"perspective", {{"yfov", 0.5}, {"znear", 0.1}}}})}});
