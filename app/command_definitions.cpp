@@ -67,7 +67,17 @@ CommandDefinition Export(CommandLine& out, Command command) {
                                              "render the last frame's file"
                                            : "export every frame of the scene's play range (step: bframestep)\n"
                                              "to FILE_<frame>.xml, and the frame list to FILE.lxq",
-                     .take = [&out](const std::string&) { out.animation = true; }}}};
+                     .take = [&out](const std::string&) { out.animation = true; }},
+                    {.names = "--camera",
+                     .placeholder = "NAME",
+                     .description = "write the view of the scene's camera NAME (the setting bcamera)\n"
+                                    "instead of the last camera's",
+                     .needs = "a NAME",
+                     .emptyAllowed = false,
+                     .take = [&out](const std::string& name) {
+                         out.camera = name;
+                         out.changes.push_back({"--camera " + name, "bcamera", name});
+                     }}}};
     Append(definition.options, SceneInputOptions(out));
     if (render) {
         definition.footer += "The renderer is the setting binPath's vlrgui.exe, or velorin.exe with --set brmode=1 (on\n"

@@ -18,7 +18,7 @@ enum class PathMode { Absolute, Relative, Copy };
 enum class Verbosity { Quiet, Normal, Verbose };
 
 // A change of one settings parameter asked for on the command line ("-o FILE",
-// "--set NAME=VALUE", "--material NAME", render-file's FILE), kept in the order given; `option`
+// "--set NAME=VALUE", "--material NAME", "--camera NAME", render-file's FILE), kept in the order given; `option`
 // is the option as written, for messages. An output change's value is a path that is placed
 // first (an existing folder gets a file name, missing folders are made).
 struct ParameterChange {
@@ -50,6 +50,7 @@ struct CommandLine {
     std::string renderFile;                // render-file FILE
     bool exportOnly = false;               // preview --export-only
     std::string material;                  // preview --material
+    std::optional<std::string> camera;     // export and render: --camera
     // renderview: --size, --crop, --color.
     unsigned int width = 640, height = 480;
     std::optional<Crop> crop;

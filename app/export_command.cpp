@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "camera_option.h"
 #include "exit_status.h"
 #include "interruption.h"
 #include "output_path.h"
@@ -97,6 +98,9 @@ int RunExport(const CommandLine& given) {
     }
     SceneSession session(commandLine);
     if (std::optional<int> failed = session.Open(BundledSampleScene())) return *failed;
+    if (commandLine.camera) {
+        if (std::optional<int> refused = RefuseUnknownCamera(session, *commandLine.camera)) return *refused;
+    }
 
     // The files the scene names are placed for the scene file the export writes (with no file
     // named, the export itself refuses).

@@ -7,7 +7,6 @@
 #include "export/common/finite_check.h"
 #include "export/common/look_at.h"
 #include "export/driver/sampler_filter.h"
-#include "export/common/scene_inventory.h"
 #include "export/common/scene_text.h"
 #include "export/common/setting_minimum.h"
 #include "export/common/shader_id.h"
@@ -85,51 +84,69 @@ float FieldOfView(const XSI::X3DObject& item, const XSI::Camera& camera) {
     return WithinHalfTurn(item, static_cast<float>((half + half) * 180 / std::numbers::pi));
 }
 
-// Several cameras: the last of the list is written, and the user is told which.
-void ReportWhichCameraIsWritten(const XSI::X3DObject& item) {
-    const XSI::CRefArray& cameras = Inventory().cameras;
-    const int count = cameras.GetCount();
-    if (count < 2 || !(cameras[count - 1] == item.GetRef())) return;
-    Log(text::Number(count) + " cameras: the last, " + item.GetName().Str() + ", is written");
+// The host's "proj": 0 orthographic, 1 perspective; any other value is taken as perspective.
+bool IsOrthographic(const XSI::X3DObject& item, const XSI::Camera& camera) {
+    const int projection = static_cast<int>(ParameterAtExportTime(camera, "proj"));
+    if (projection == 0) return true;
+    if (projection != 1) {
+        WarnAboutCamera(item, "projection " + text::Number(projection) +
+                                  " is neither perspective (1) nor orthographic (0); it is written as perspective");
+    }
+    return false;
 }
 
-}  // namespace
+// The height of an orthographic view in scene units, "orthoheight"; 1 when it is not positive.
+double OrthographicHeight(const XSI::X3DObject& item, const XSI::Camera& camera) {
+    const double height = ParameterAtExportTime(camera, "orthoheight");
+    if (height > 0 && std::isfinite(height)) return height;
+    WarnAboutCamera(item, "orthographic height " + text::Number(height) + " is not positive; 1 is taken");
+    return 1.0;
+}
 
-std::string ExportCamera(const XSI::X3DObject& item) {
-    const XSI::Camera camera = CameraOf(item);
-    if (!camera.IsValid()) {
-        Log("Camera rig [ " + item.GetName().Str() + " ] has no camera; it is skipped", XSI::siWarningMsg);
-        return {};
-    }
-    const XSI::MATH::CTransformation global = GlobalTransformation(camera);
-    const CVector3 origin = global.GetTranslation();
-    const CVector3 target = TargetOf(item, camera, global);
-    const CVector3 up = LookAtUp(global, origin, target);
-    LogLensShaders(camera);
-    const float fov = FieldOfView(item, camera);
-    const bool perspective = static_cast<int>(ParameterAtExportTime(camera, "proj")) == 1;
-    const std::string sampler = ExportSampler();
-    const std::string filter = ExportReconstructionFilter();
-    if (!perspective) {
-        WarnAboutCamera(item, "it is not a perspective camera; no sensor is written for it");
-        return {};
-    }
-    const ExportSettings& settings = Settings();
-    const int width = AtLeast("Width", settings.Width, 1);
-    const int height = AtLeast("Height", settings.Height, 1);
+// What the camera's lens makes of the view.
+struct Lens {
+    bool orthographic = false;
+    float fov = 0;                  // perspective: the vertical field of view in degrees
+    double orthographicHeight = 0;  // orthographic: the view's height in scene units
+};
 
-    const FiniteCheck check;
+Lens LensOf(const XSI::X3DObject& item, const XSI::Camera& camera) {
+    Lens lens;
+    lens.orthographic = IsOrthographic(item, camera);
+    if (lens.orthographic) {
+        lens.orthographicHeight = OrthographicHeight(item, camera);
+    } else {
+        lens.fov = FieldOfView(item, camera);
+    }
+    return lens;
+}
+
+struct View {
+    CVector3 origin, target, up;
+};
+
+// The sensor element. The renderer's orthographic view spans x from -1 to 1 and y from
+// -1/aspect to 1/aspect (aspect: the film's width over its height), so a uniform scale of
+// height * aspect / 2 before the lookAt makes it the camera's height high.
+std::string SensorText(const Lens& lens, const View& view, int width, int height, const std::string& filter,
+                       const std::string& sampler) {
     std::string out = "\n";
-    text::Element(out, "", "sensor").Attr("type", "perspective").Attr("id", "Camera01").Open();
-    text::ValueLine(out, kIndent, "float", "fov", fov);
-    text::ValueLine(out, kIndent, "string", "fovAxis", "y");
+    text::Element(out, "", "sensor").Attr("type", lens.orthographic ? "orthographic" : "perspective").Attr("id", "Camera01").Open();
+    if (!lens.orthographic) {
+        text::ValueLine(out, kIndent, "float", "fov", lens.fov);
+        text::ValueLine(out, kIndent, "string", "fovAxis", "y");
+    }
     text::ValueLine(out, kIndent, "float", "nearClip", "0.1");
     text::ValueLine(out, kIndent, "float", "farClip", "1000");
     text::Element(out, kIndent, "transform").Attr("name", "toWorld").Open();
+    if (lens.orthographic) {
+        const double scale = lens.orthographicHeight * width / (2.0 * height);
+        text::Element(out, kLookAtIndent, "scale").Attr("x", scale).Attr("y", scale).Empty();
+    }
     text::Element(out, kLookAtIndent, "lookAt")
-        .Attr("origin", text::Point(origin))
-        .AttrOnNextLine(kLookAtIndent, "target", text::Point(target))
-        .AttrOnNextLine(kLookAtIndent, "up", text::Point(up))
+        .Attr("origin", text::Point(view.origin))
+        .AttrOnNextLine(kLookAtIndent, "target", text::Point(view.target))
+        .AttrOnNextLine(kLookAtIndent, "up", text::Point(view.up))
         .Empty();
     text::EndTag(out, kIndent, "transform");
     text::Element(out, kIndent, "film").Attr("type", "hdrfilm").Attr("id", "film").Open();
@@ -141,11 +158,41 @@ std::string ExportCamera(const XSI::X3DObject& item) {
     text::EndTag(out, kIndent, "film");
     out += sampler;
     text::EndTag(out, "", "sensor");
+    return out;
+}
+
+}  // namespace
+
+std::string CameraName(const XSI::X3DObject& item) {
+    const XSI::Camera camera = CameraOf(item);
+    return (camera.IsValid() ? camera.GetName() : item.GetName()).Str();
+}
+
+std::string ExportCamera(const XSI::X3DObject& item) {
+    const XSI::Camera camera = CameraOf(item);
+    if (!camera.IsValid()) {
+        Log("Camera rig [ " + item.GetName().Str() + " ] has no camera; it is skipped", XSI::siWarningMsg);
+        return {};
+    }
+    const XSI::MATH::CTransformation global = GlobalTransformation(camera);
+    View view;
+    view.origin = global.GetTranslation();
+    view.target = TargetOf(item, camera, global);
+    view.up = LookAtUp(global, view.origin, view.target);
+    LogLensShaders(camera);
+    const Lens lens = LensOf(item, camera);
+    const std::string sampler = ExportSampler();
+    const std::string filter = ExportReconstructionFilter();
+    const ExportSettings& settings = Settings();
+    const int width = AtLeast("Width", settings.Width, 1);
+    const int height = AtLeast("Height", settings.Height, 1);
+
+    const FiniteCheck check;
+    std::string out = SensorText(lens, view, width, height, filter, sampler);
     if (!check.Passed()) {
         ReportNotFinite("Camera", item.GetName().Str());
         return {};
     }
-    ReportWhichCameraIsWritten(item);
     return out;
 }
 

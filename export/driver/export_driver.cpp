@@ -12,6 +12,7 @@
 #include "export/common/scene_paths.h"
 #include "export/common/scene_text.h"
 #include "export/driver/camera.h"
+#include "export/driver/camera_choice.h"
 #include "export/driver/integrator.h"
 #include "export/driver/model_instances.h"
 #include "export/driver/spill_file.h"
@@ -133,7 +134,13 @@ struct SceneSections {
 // waits on disk.
 void BuildSections(ExportInProgress& run, const SceneInventory& inventory, XSI::ProgressBar& bar, SceneSections& out) {
     out.header = std::string(kSceneStart) + std::string(kCreatorComment);
-    EachItem(inventory.cameras, bar, [&](const XSI::X3DObject& camera) { out.camera = ExportCamera(camera); });
+    // Every camera is evaluated; the chosen one's sensor is kept.
+    const XSI::CRef chosen = ChosenCamera(inventory.cameras);
+    EachItem(inventory.cameras, bar, [&](const XSI::X3DObject& camera) {
+        std::string sensor = ExportCamera(camera);
+        if (camera.GetRef() == chosen) out.camera = std::move(sensor);
+    });
+    if (!out.camera.empty()) ReportWrittenCamera(inventory.cameras, chosen);
     out.integrator = ExportIntegrator();
     out.lights = ExportLights();
     out.materials = ExportMaterials();

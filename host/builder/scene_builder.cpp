@@ -21,6 +21,7 @@ constexpr DefaultParameter kObjectParameters[] = {
     {"camera", "fovtype", CValue::siInt4, 1},
     {"camera", "aspect", CValue::siDouble, 4.0 / 3.0},
     {"camera", "proj", CValue::siInt4, 1},
+    {"camera", "orthoheight", CValue::siDouble, 1.0},
     {"light", "Type", CValue::siInt4, 0},
     {"light", "LightCone", CValue::siDouble, 40.0},
     {"light", "LightArea", CValue::siBool, 0},

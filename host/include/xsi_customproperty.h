@@ -1,5 +1,6 @@
 #pragma once
 #include "xsi_parameter.h"
+#include "xsi_ppglayout.h"
 #include "xsi_siobject.h"
 
 namespace XSI {
@@ -28,6 +29,9 @@ public:
     CStatus AddParameter(const CString& scriptName, CValue::DataType type, int capabilities,
                          const CString& name, const CString& description, const CValue& defaultValue,
                          Parameter& out);
+    // The layout the property's page was last laid out with; invalid before its page first
+    // opened.
+    PPGLayout GetPPGLayout() const;
 };
 
 }  // namespace XSI

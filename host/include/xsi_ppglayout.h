@@ -27,6 +27,9 @@ public:
     // The share of the row's width given to the item, in percent.
     CStatus PutWidthPercentage(int percentage);
     CStatus PutAttribute(const CString& name, const CValue& value);
+    // A list control's items, pairs of label and value as AddEnumControl takes them, put in
+    // place of those it had (a list that depends on the scene, refreshed as the page opens).
+    CStatus PutUIItems(const CValueArray& items);
 
 private:
     CRef layout_;

@@ -108,10 +108,14 @@ std::vector<PageElement> ShownPage(const CRef& property) {
 
 std::optional<std::string> ChosenItemLabel(const PageElement& control) {
     if (control.item.kind != LayoutItemKind::EnumControl) return std::nullopt;
-    const int value = static_cast<int>(Parameter(control.parameter).GetValue());
+    const CValue value = Parameter(control.parameter).GetValue();
     const CValueArray& items = control.item.enumItems;
     for (size_t i = 0; i + 1 < items.size(); i += 2) {
-        if (static_cast<int>(items[i + 1]) == value) return items[i].GetAsText().Str();
+        // A list of a string parameter holds names, of a number parameter numbers.
+        const bool same = items[i + 1].GetType() == CValue::siString
+                              ? items[i + 1].GetAsText().Str() == value.GetAsText().Str()
+                              : static_cast<int>(items[i + 1]) == static_cast<int>(value);
+        if (same) return items[i].GetAsText().Str();
     }
     return std::nullopt;
 }

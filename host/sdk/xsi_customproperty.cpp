@@ -1,6 +1,7 @@
 #include "xsi_customproperty.h"
 
 #include "document/node_access.h"
+#include "plugins/property_pages.h"
 
 namespace XSI {
 using namespace host;
@@ -59,5 +60,7 @@ CStatus CustomProperty::AddParameter(const CString& scriptName, CValue::DataType
                                      Parameter& out) {
     return AddCustomParameter(ref_, scriptName, type, capabilities, name, description, defaultValue, nullptr, out);
 }
+
+PPGLayout CustomProperty::GetPPGLayout() const { return PPGLayout(PageLayoutOf(ref_)); }
 
 }  // namespace XSI

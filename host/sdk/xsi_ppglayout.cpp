@@ -48,6 +48,13 @@ CStatus PPGItem::PutAttribute(const CString& name, const CValue& value) {
     return CStatus::OK;
 }
 
+CStatus PPGItem::PutUIItems(const CValueArray& items) {
+    LayoutItem* item = ItemAt(layout_, index_);
+    if (!item || item->kind != LayoutItemKind::EnumControl) return CStatus::InvalidArgument;
+    item->enumItems = items;
+    return CStatus::OK;
+}
+
 PPGLayout::PPGLayout(const CRef& ref) : SIObject(ref, IsOfClass(ref, {NodeClass::Layout})) {}
 
 namespace {

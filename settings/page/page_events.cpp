@@ -6,6 +6,7 @@
 #include "render/material_preview.h"
 #include "render/renderer_launch.h"
 #include "settings/page/animation_export.h"
+#include "settings/page/camera_choices.h"
 #include "settings/page/dispatch.h"
 #include "xsi_context.h"
 #include "xsi_customproperty.h"
@@ -17,6 +18,7 @@ void OpenPage(XSI::PPGEventContext& context) {
     RunState& state = State();
     XSI::CustomProperty property(context.GetSource());
     state.settingsProperty = property.GetRef();
+    RefreshCameraChoices(property);
     context.PutAttribute("Refresh", true);
     state.settingsParameters = property.GetParameters();
     for (const XSI::CRef& ref : state.settingsParameters) {

@@ -1,5 +1,6 @@
 #include "settings/page/page_layout.h"
 
+#include "settings/page/camera_choices.h"
 #include "settings/page/page_layout_table.h"
 #include "xsi_context.h"
 #include "xsi_ppglayout.h"
@@ -48,6 +49,9 @@ void Apply(XSI::PPGLayout& layout, const LayoutStep& step) {
         }
         case LayoutStepKind::EnumControl:
             Settle(layout.AddEnumControl(step.name, ChoiceValues(step.choices), step.label, step.controlType), step);
+            break;
+        case LayoutStepKind::CameraList:
+            Settle(layout.AddEnumControl(step.name, CameraChoices(), step.label, step.controlType), step);
             break;
         case LayoutStepKind::Button: layout.AddButton(step.name, step.label); break;
         case LayoutStepKind::Spacer: layout.AddSpacer(step.width, step.height); break;

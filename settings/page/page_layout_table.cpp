@@ -22,6 +22,9 @@ constexpr LayoutStep List(const char* name, std::span<const ListChoice> choices,
     return {.kind = LayoutStepKind::EnumControl, .name = name, .label = label, .controlType = XSI::siControlCombo,
             .choices = choices};
 }
+constexpr LayoutStep CameraList(const char* name, const char* label) {
+    return {.kind = LayoutStepKind::CameraList, .name = name, .label = label, .controlType = XSI::siControlCombo};
+}
 constexpr LayoutStep Button(const char* name, const char* label) {
     return {.kind = LayoutStepKind::Button, .name = name, .label = label};
 }
@@ -80,6 +83,7 @@ constexpr LayoutStep kMainTab[] = {
     EndRow(),
     EndGroup(),
     Item("fileExport", "Out File", XSI::siControlFilePath).FileFilter(kSceneFilter),
+    CameraList("bcamera", "Camera"),
     EndGroup(),
     Group("Export hidden items..."),
     Row(),

@@ -4,7 +4,9 @@
 // The settings page as tables: one table of layout steps per tab, carried out top to bottom.
 namespace ostrake {
 
-enum class LayoutStepKind { Group, EndGroup, Row, EndRow, Item, EnumControl, Button, Spacer, StaticText };
+// CameraList: a list control of the scene's cameras, whose items are made as the page is laid
+// out (and again as it opens), not taken from the table.
+enum class LayoutStepKind { Group, EndGroup, Row, EndRow, Item, EnumControl, CameraList, Button, Spacer, StaticText };
 
 // One item of a list control: its label and the value it stores.
 struct ListChoice {

@@ -44,6 +44,8 @@ XSI::CStatus DefineSettingsProperty(XSI::CRef& context) {
     settings.fileExport = app.GetInstallationPath(XSI::siUserPath) + "/tmp.xml";
     settings.binPath = app.GetInstallationPath(XSI::siUserAddonPath) + "/Velorin/Application/bin";
     settings.blxs_file = app.GetInstallationPath(XSI::siUserPath);
+    // A new scene has no camera chosen: the last is written.
+    settings.bcamera = XSI::CString();
 
     for (const SettingRow& row : rows) {
         if (row.type != SettingType::String) continue;

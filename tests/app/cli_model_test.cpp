@@ -245,12 +245,15 @@ TEST_F(app_cli_paths, ConvertWritesPathsThatTheLoaderReadsBack) {
     EXPECT_TRUE(Has(scene, "value=\"" + (temp_ / "out/wood_2.png") + "\"")) << scene;
 }
 
-TEST_F(app_cli_model, AModelWithoutLightsGetsASkyUnlessRefused) {
+TEST_F(app_cli_model, AModelWithoutLightsGetsASkyAndAKeyLightUnlessRefused) {
     WriteFile(temp_.Path() / "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     const OstrakeRun lit = Run({"export", temp_ / "tri.obj", "-o", temp_ / "lit.xml", "-v"});
     ASSERT_EQ(lit.exitStatus, 0) << lit.err;
-    EXPECT_TRUE(Has(lit.err, "INFO: " + (temp_ / "tri.obj") + ": the model has no light; a sky was added")) << lit.err;
-    EXPECT_TRUE(Has(ReadFile(temp_.Path() / "lit.xml"), "<emitter type=\"sky\">"));
+    EXPECT_TRUE(Has(lit.err, "INFO: " + (temp_ / "tri.obj") + ": the model has no light; a sky and a key light were added"))
+        << lit.err;
+    const std::string written = ReadFile(temp_.Path() / "lit.xml");
+    EXPECT_TRUE(Has(written, "<emitter type=\"sky\"/>")) << written;
+    EXPECT_TRUE(Has(written, "<emitter type=\"point\">")) << written;
     const OstrakeRun dark = Run({"export", temp_ / "tri.obj", "-o", temp_ / "dark.xml", "--no-default-light"});
     ASSERT_EQ(dark.exitStatus, 0) << dark.err;
     EXPECT_FALSE(Has(ReadFile(temp_.Path() / "dark.xml"), "<emitter"));

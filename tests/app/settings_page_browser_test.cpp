@@ -59,7 +59,7 @@ std::map<std::string, int> AttributeValues(const std::string& dom, const std::st
 
 // The default page: what the rules leave on it for a new property's values.
 const std::set<std::string> kDefaultControls = {
-    "Width", "Height", "gamma", "save_tga", "save_exr", "save_png_16", "mode_rpng", "png_gamut", "save_png", "fileExport",
+    "Width", "Height", "gamma", "save_tga", "save_exr", "save_png_16", "mode_rpng", "png_gamut", "save_png", "fileExport", "bcamera",
     "use_hidden_obj", "use_hidden_cam", "use_hidden_light", "use_hidden_surf", "bplymesh", "smooth_mesh", "over_geo",
     "brmode", "bengine", "bthreads", "loglevel", "binPath", "bframestep",
     "bsurfaceint", "bStricSurfNormals", "bsampler", "pixelsamples", "bfilter",

@@ -15,6 +15,7 @@
 #include "settings/record/export_settings.h"
 #include "support/plugin_test.h"
 #include "support/section_writer_test.h"
+#include "support/test_meshes.h"
 #include "xsi_application.h"
 
 namespace ostrake::testing {
@@ -329,6 +330,81 @@ TEST_F(CameraTest, FilmSizeFollowsTheImageSettingsOnly) {
     }
 }
 
+struct OrthographicCase {
+    double orthoheight;
+    int width, height;
+    double scale;
+    const char* warning;  // nullptr: none
+};
+
+// An orthographic camera ("proj" 0) is the renderer's orthographic sensor: the view's height
+// in scene units, times the film's aspect, over 2, as a uniform scale before the lookAt.
+TEST_F(CameraTest, OrthographicCameraScalesTheViewToItsHeight) {
+    const OrthographicCase cases[] = {
+        {4, 640, 480, 4.0 * 640 / 480 / 2, nullptr},
+        {1, 100, 100, 0.5, nullptr},
+        {2, 480, 640, 0.75, nullptr},
+        {0, 640, 480, 640.0 / 480 / 2, "Camera Camera_Root: orthographic height 0 is not positive; 1 is taken"},
+        {-3, 200, 100, 1, "Camera Camera_Root: orthographic height -3 is not positive; 1 is taken"},
+    };
+    for (const OrthographicCase& c : cases) {
+        SceneBuilder scene;
+        ObjectId camera = AddRig(scene, {0, 0, 5}, {0, 0, 0});
+        scene.SetParameter(camera, "proj", 0);
+        scene.SetParameter(camera, "orthoheight", c.orthoheight);
+        scene.Activate();
+        Settings().Width = c.width;
+        Settings().Height = c.height;
+        XSI::host::ClearLog();
+        const std::string section = FirstCameraSection();
+        const std::string label = "orthoheight " + std::to_string(c.orthoheight);
+        const std::string scale = AttributeOf(section, "<scale", "x");
+        EXPECT_EQ(AttributeOf(section, "<scale", "y"), scale) << label;
+        EXPECT_NEAR(std::strtod(scale.c_str(), nullptr), c.scale, 1e-12) << label;
+        EXPECT_EQ(Messages(XSI::siWarningMsg), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+            << label;
+    }
+}
+
+// Besides its type, its scale and the field of view it has not, the orthographic sensor is the
+// perspective one: the same clipping, lookAt, film, filter and sampler.
+TEST_F(CameraTest, OrthographicSensorIsThePerspectiveOneWithAScaleForAFieldOfView) {
+    auto section = [this](int projection) {
+        SceneBuilder scene;
+        const ObjectId camera = AddRig(scene, {0, 0, 5}, {0, 0, 0});
+        scene.SetParameter(camera, "proj", projection);
+        scene.SetParameter(camera, "orthoheight", 4);
+        scene.Activate();
+        return FirstCameraSection();
+    };
+    const std::string perspective = section(1);
+    const std::string orthographic = section(0);
+
+    std::string expected = perspective;
+    const std::string fovLines = "\t<float name=\"fov\" value=\"" + Fov(perspective) +
+                                 "\"/>\n\t<string name=\"fovAxis\" value=\"y\"/>\n";
+    expected.erase(expected.find(fovLines), fovLines.size());
+    const std::string type = "type=\"perspective\"";
+    expected.replace(expected.find(type), type.size(), "type=\"orthographic\"");
+    expected.insert(expected.find("\t  <lookAt"), "\t  <scale x=\"2.6666666666666665\" y=\"2.6666666666666665\"/>\n");
+    EXPECT_EQ(orthographic, expected);
+    EXPECT_NE(orthographic.find("\n<sensor type=\"orthographic\" id=\"Camera01\">\n\t<float name=\"nearClip\""),
+              std::string::npos)
+        << orthographic;
+}
+
+// "proj" is 1 for perspective and 0 for orthographic; any other value is written as perspective.
+TEST_F(CameraTest, AnUnknownProjectionIsWrittenAsPerspectiveWithAWarning) {
+    SceneBuilder scene;
+    scene.SetParameter(AddRig(scene, {0, 0, 5}, {0, 0, 0}), "proj", 2);
+    scene.Activate();
+    const std::string section = FirstCameraSection();
+    EXPECT_NE(section.find("<sensor type=\"perspective\""), std::string::npos) << section;
+    EXPECT_EQ(Messages(XSI::siWarningMsg),
+              std::vector<std::string>{
+                  "Camera Camera_Root: projection 2 is neither perspective (1) nor orthographic (0); it is written as perspective"});
+}
+
 class CameraExportTest : public PluginTest {
 protected:
     // A mesh and two free cameras, each with a lens shader; the second may be orthographic.
@@ -351,7 +427,8 @@ protected:
 TEST_F(CameraExportTest, OnlyTheLastCamerasSensorIsWrittenButBothAreEvaluated) {
     BuildTwoCameras(1);
     Press("export_vel");
-    EXPECT_EQ(CountLogged("2 cameras: the last, last, is written", XSI::siInfoMsg), 1);
+    // Said as a warning, so that the quiet default shows it.
+    EXPECT_EQ(CountLogged("2 cameras: the last, last, is written (--camera chooses another)", XSI::siWarningMsg), 1);
     const std::string written = ReadFile(temp_ / "scene.xml");
     EXPECT_EQ(Count(written, "<sensor "), 1);
     EXPECT_EQ(Origin(written), "2, 0, 0");
@@ -360,15 +437,82 @@ TEST_F(CameraExportTest, OnlyTheLastCamerasSensorIsWrittenButBothAreEvaluated) {
     EXPECT_TRUE(Logged(" Lens shader in use: ", XSI::siInfoMsg));
 }
 
-TEST_F(CameraExportTest, OrthographicLastCameraLeavesNoSensor) {
+// A scene whose last camera is orthographic is never written without a sensor.
+TEST_F(CameraExportTest, OrthographicLastCameraIsWrittenAsTheOrthographicSensor) {
     BuildTwoCameras(0);
     Press("export_vel");
     const std::string written = ReadFile(temp_ / "scene.xml");
-    EXPECT_EQ(Count(written, "<sensor"), 0) << written;
-    EXPECT_TRUE(Logged(" Lens shader in use: ", XSI::siInfoMsg));
+    EXPECT_EQ(Count(written, "<sensor "), 1) << written;
+    EXPECT_EQ(Count(written, "<sensor type=\"orthographic\""), 1) << written;
+    EXPECT_EQ(Origin(written), "2, 0, 0");
     EXPECT_EQ(Messages(XSI::siWarningMsg),
-              std::vector<std::string>{"Camera last: it is not a perspective camera; no sensor is written for it"});
-    EXPECT_FALSE(Logged("2 cameras: the last, last, is written"));
+              std::vector<std::string>{"2 cameras: the last, last, is written (--camera chooses another)"});
+}
+
+// The issue's case: an orthographic camera 5 units from a unit cube, 4 units of view high on a
+// 640 x 480 film, sees 5.33 units across.
+TEST_F(CameraExportTest, OrthographicCameraBeforeACubeWritesItsScaledView) {
+    SceneBuilder scene;
+    scene.SetMesh(scene.AddObject(scene.Root(), "cube", "polymsh"), CubeMesh());
+    const ObjectId camera = AddRig(scene, {0, 0, 5}, {0, 0, 0});
+    scene.SetParameter(camera, "proj", 0);
+    scene.SetParameter(camera, "orthoheight", 4);
+    scene.Activate();
+    AddSettingsProperty();
+    Press("export_vel");
+    const std::string written = ReadFile(temp_ / "scene.xml");
+    EXPECT_NE(written.find("\t<transform name=\"toWorld\">\n\t  <scale x=\"2.6666666666666665\" y=\"2.6666666666666665\"/>\n"
+                           "\t  <lookAt origin=\"0, 0, 5\"\n\t  target=\"0, 0, 0\"\n\t  up=\"0, 1, 0\"/>\n\t</transform>\n"),
+              std::string::npos)
+        << written;
+    EXPECT_TRUE(Messages(XSI::siWarningMsg).empty());
+}
+
+struct ChoiceCase {
+    const char* bcamera;
+    const char* origin;  // of the sensor written
+    std::vector<std::string> warnings;
+    const char* note;  // nullptr: none
+};
+
+// bcamera names the camera to write, by its camera's name; empty keeps the last; a name that
+// no camera goes by writes the last with a warning.
+TEST_F(CameraExportTest, TheChosenCameraIsWritten) {
+    const ChoiceCase cases[] = {
+        {"", "2, 0, 0", {"2 cameras: the last, last, is written (--camera chooses another)"}, nullptr},
+        {"first", "1, 0, 0", {}, "2 cameras: first is written, as bcamera chooses"},
+        {"last", "2, 0, 0", {}, "2 cameras: last is written, as bcamera chooses"},
+        {"nowhere", "2, 0, 0",
+         {"Camera \"nowhere\" (bcamera) is not among the cameras exported; the last, last, is written"}, nullptr},
+    };
+    BuildTwoCameras(1);
+    Set("loglevel", false);
+    for (const ChoiceCase& c : cases) {
+        Set("bcamera", XSI::CString(c.bcamera));
+        XSI::host::ClearLog();
+        Press("export_vel");
+        const std::string written = ReadFile(temp_ / "scene.xml");
+        EXPECT_EQ(Count(written, "<sensor "), 1) << c.bcamera;
+        EXPECT_EQ(Origin(written), c.origin) << c.bcamera;
+        EXPECT_EQ(Messages(XSI::siWarningMsg), c.warnings) << c.bcamera;
+        if (c.note) {
+            EXPECT_EQ(CountLogged(c.note, XSI::siInfoMsg), 1) << c.bcamera;
+        }
+    }
+}
+
+// A rig is chosen by its camera's name, the name the page's list shows.
+TEST_F(CameraExportTest, ARigIsChosenByItsCamerasName) {
+    SceneBuilder scene;
+    scene.SetMesh(scene.AddObject(scene.Root(), "quad", "polymsh"), QuadMesh());
+    AddRig(scene, {0, 0, 5}, {0, 0, 0});
+    scene.SetSRT(scene.AddObject(scene.Root(), "free", "camera"), {1, 1, 1}, {0, 0, 0}, {3, 0, 0});
+    scene.Activate();
+    AddSettingsProperty();
+    Set("bcamera", XSI::CString("Camera"));
+    Press("export_vel");
+    EXPECT_EQ(Origin(ReadFile(temp_ / "scene.xml")), "0, 0, 5");
+    EXPECT_TRUE(Messages(XSI::siWarningMsg).empty());
 }
 
 TEST_F(CameraExportTest, OneCameraIsWrittenWithoutSayingWhich) {

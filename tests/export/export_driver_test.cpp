@@ -145,7 +145,8 @@ TEST_F(ExportDriverTest, CancelWritesNothingAndKeepsTheEarlierExport) {
     EXPECT_EQ(XSI::host::Progress().value, 4);
     EXPECT_FALSE(XSI::host::Progress().visible);
     EXPECT_EQ(FolderContents(temp_.Path()), earlier);
-    EXPECT_EQ(Messages(4), std::vector<std::string>{"Export cancelled: nothing was written"});
+    EXPECT_EQ(Messages(4), (std::vector<std::string>{"3 cameras: the last, cam3, is written (--camera chooses another)",
+                                                     "Export cancelled: nothing was written"}));
     EXPECT_EQ(State().sceneFilePath, "the last export");
 }
 

@@ -88,7 +88,7 @@ TEST_F(FiniteNumbersTest, AnInstanceWithANumberThatIsNotFiniteIsLeftOut) {
                   "Instance Stool_far is left out: a value of its transformation, geometry or parameters is not finite"});
 }
 
-// Several cameras: the last is written, and the user is told which, once.
+// Several cameras: the last is written, and the user is told which, once, as a warning.
 TEST_F(FiniteNumbersTest, SeveralCamerasSayWhichIsWritten) {
     SceneBuilder scene;
     scene.SetMesh(scene.AddObject(scene.Root(), "quad", "polymsh"), QuadMesh());
@@ -96,7 +96,7 @@ TEST_F(FiniteNumbersTest, SeveralCamerasSayWhichIsWritten) {
     scene.Activate();
     AddSettingsProperty();
     Press("export_vel");
-    EXPECT_EQ(CountLogged("3 cameras: the last, Camera_C, is written", XSI::siInfoMsg), 1);
+    EXPECT_EQ(CountLogged("3 cameras: the last, Camera_C, is written (--camera chooses another)", XSI::siWarningMsg), 1);
 }
 
 }  // namespace

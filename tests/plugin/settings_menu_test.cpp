@@ -38,7 +38,7 @@ TEST_F(SettingsMenuTest, FirstUseAddsThePropertyAndOpensItsPage) {
     // Opened: laid out, and the page-open event made it the settings property.
     EXPECT_TRUE(XSI::host::PageLayoutOf(properties[0]).IsValid());
     EXPECT_EQ(State().settingsProperty, properties[0]);
-    EXPECT_EQ(State().settingsParameters.GetCount(), 136);
+    EXPECT_EQ(State().settingsParameters.GetCount(), 137);
 }
 
 TEST_F(SettingsMenuTest, SecondUseAddsNothingReturnsFalseAndOpensThePageAgain) {
@@ -48,7 +48,7 @@ TEST_F(SettingsMenuTest, SecondUseAddsNothingReturnsFalseAndOpensThePageAgain) {
     State().settingsParameters = XSI::CRefArray();
     EXPECT_EQ(Choose(), XSI::CStatus::False);
     EXPECT_EQ(RootSettingsProperties(), std::vector<XSI::CRef>{property});
-    EXPECT_EQ(State().settingsParameters.GetCount(), 136);
+    EXPECT_EQ(State().settingsParameters.GetCount(), 137);
     EXPECT_GT(XSI::host::PageRedrawCount(property), redraws);
 }
 

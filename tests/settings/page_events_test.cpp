@@ -30,7 +30,7 @@ TEST_F(PageEventsTest, PageOpenStoresThePropertysValues) {
     EXPECT_FLOAT_EQ(settings.gamma, 1.8f);
     EXPECT_TRUE(settings.use_hidden_surf);
     EXPECT_EQ(settings.fileExport.Str(), "/renders/shot.xml");
-    EXPECT_EQ(State().settingsParameters.GetCount(), 136);
+    EXPECT_EQ(State().settingsParameters.GetCount(), 137);
     EXPECT_TRUE(XSI::host::PageRedrawCount(property_) > 0);
 }
 

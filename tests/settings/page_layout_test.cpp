@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "export/driver/integrator.h"
 #include "export/driver/sampler_filter.h"
 #include "plugins/property_pages.h"
+#include "plugins/shown_page.h"
+#include "settings/page/camera_choices.h"
 #include "settings/record/settings_table.h"
 #include "support/plugin_test.h"
 
@@ -45,8 +48,10 @@ std::string OperationLine(const LayoutItem& item) {
             line << "AddEnumControl " << item.name << " " << Quoted(item.label) << " " << Quoted(item.controlType)
                  << " items";
             for (size_t i = 0; i + 1 < item.enumItems.size(); i += 2) {
+                const XSI::CValue& value = item.enumItems[i + 1];
+                const std::string valueText = value.GetAsText().Str();
                 line << (i == 0 ? " " : ", ") << Quoted(item.enumItems[i].GetAsText().Str()) << " "
-                     << item.enumItems[i + 1].GetAsText().Str();
+                     << (value.GetType() == XSI::CValue::siString ? Quoted(valueText) : valueText);
             }
             break;
         case LayoutItemKind::Button: line << "AddButton " << item.name << " " << Quoted(item.label); break;
@@ -198,6 +203,64 @@ TEST_F(PageLayoutTest, TheListsAreTheWritersTables) {
     agree("bsurfaceint", kIntegrators, [] { return ExportIntegrator(); });
     agree("bsampler", kSamplers, [] { return ExportSampler(); });
     agree("bfilter", kFilters, [] { return ExportReconstructionFilter(); });
+}
+
+// The items of a list control as text: label and value.
+std::vector<std::pair<std::string, std::string>> ListItems(const XSI::CRef& property, const std::string& name) {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const LayoutItem& item : XSI::host::Resolve(XSI::host::PageLayoutOf(property))->layout) {
+        if (item.kind != LayoutItemKind::EnumControl || item.name != name) continue;
+        for (size_t i = 0; i + 1 < item.enumItems.size(); i += 2) {
+            found.emplace_back(item.enumItems[i].GetAsText().Str(), item.enumItems[i + 1].GetAsText().Str());
+        }
+    }
+    return found;
+}
+
+// What the page shows in the list control of that parameter, if it has one.
+std::optional<std::string> ShownChoice(const std::vector<XSI::host::PageElement>& elements, const std::string& name) {
+    for (const XSI::host::PageElement& element : elements) {
+        if (element.IsControl() && element.item.name == name) return XSI::host::ChosenItemLabel(element);
+        if (std::optional<std::string> inside = ShownChoice(element.children, name)) return inside;
+    }
+    return std::nullopt;
+}
+
+// The camera list holds "Last camera" (an empty name) and then every camera of the scene, a
+// rig's and a free one, in the host's order, each name once; the page shows the one chosen.
+TEST_F(PageLayoutTest, TheCameraListIsTheScenesCameras) {
+    XSI::host::SceneBuilder scene;
+    const XSI::host::ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
+    scene.AddObject(rig, "Camera", "camera");
+    scene.AddObject(rig, "Camera_Interest", "CameraInterest");
+    const XSI::host::ObjectId model = scene.AddObject(scene.Root(), "Set", "#model");
+    scene.AddObject(model, "Top", "camera");
+    scene.AddObject(model, "Camera", "camera");
+    scene.Activate();
+    AddSettingsProperty(true);
+    using Items = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ListItems(property_, "bcamera"), (Items{{"Last camera", ""}, {"Camera", "Camera"}, {"Top", "Top"}}));
+    EXPECT_EQ(ShownChoice(XSI::host::ShownPage(property_), "bcamera"), "Last camera");
+    Set("bcamera", XSI::CString("Top"));
+    EXPECT_EQ(ShownChoice(XSI::host::ShownPage(property_), "bcamera"), "Top");
+    Set("bcamera", XSI::CString("Gone"));
+    EXPECT_EQ(ShownChoice(XSI::host::ShownPage(property_), "bcamera"), std::nullopt);
+}
+
+// The page puts the scene's cameras in its list as it opens, whatever the list held: on the
+// host the page may keep a layout made before the scene's cameras changed.
+TEST_F(PageLayoutTest, TheCameraListIsRefreshedFromTheScene) {
+    BuildMinimalScene();
+    AddSettingsProperty(true);
+    XSI::PPGItem list = XSI::CustomProperty(property_).GetPPGLayout().GetItem("bcamera");
+    ASSERT_TRUE(list.IsValid());
+    EXPECT_TRUE(list.PutUIItems({XSI::CValue(XSI::CString("Stale")), XSI::CValue(XSI::CString("Stale"))}).Succeeded());
+    ASSERT_EQ(ListItems(property_, "bcamera").front().first, "Stale");
+    RefreshCameraChoices(XSI::CustomProperty(property_));
+    using Items = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ListItems(property_, "bcamera"), (Items{{"Last camera", ""}, {"Camera", "Camera"}}));
+    // Only a list takes items.
+    EXPECT_FALSE(XSI::CustomProperty(property_).GetPPGLayout().GetItem("Width").PutUIItems({}).Succeeded());
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ TEST_F(SettingsDefinitionTest, DefinesEveryRowInTableOrderAsPersistable) {
     DefineSettingsProperty();
     XSI::CRefArray parameters = XSI::CustomProperty(property_).GetParameters();
     const auto rows = SettingsTable();
-    ASSERT_EQ(parameters.GetCount(), 136);
-    ASSERT_EQ(rows.size(), 136u);
-    // Numbers and booleans first, in table order, then the five strings.
+    ASSERT_EQ(parameters.GetCount(), 137);
+    ASSERT_EQ(rows.size(), 137u);
+    // Numbers and booleans first, in table order, then the six strings.
     std::vector<std::string> expected;
     for (const SettingRow& row : rows) if (row.type != SettingType::String) expected.push_back(row.scriptName);
     for (const SettingRow& row : rows) if (row.type == SettingType::String) expected.push_back(row.scriptName);
@@ -27,7 +27,7 @@ TEST_F(SettingsDefinitionTest, DefinesEveryRowInTableOrderAsPersistable) {
         EXPECT_EQ(parameter.GetCapabilities(), 4) << expected[static_cast<size_t>(i)];
         EXPECT_EQ(parameter.GetValueType(), HostType(FindSetting(expected[static_cast<size_t>(i)])->type));
     }
-    EXPECT_EQ(expected.back(), "binPath");
+    EXPECT_EQ(expected.back(), "bcamera");
 }
 
 struct DefinedParameter {
@@ -65,6 +65,7 @@ TEST_F(SettingsDefinitionTest, PassesDefaultsAndRangesAsStated) {
 TEST_F(SettingsDefinitionTest, StringDefaultsComeFromTheInstallationPaths) {
     Settings().bmatPreview = "Chrome";
     Settings().fileExport = "/elsewhere/old.xml";
+    Settings().bcamera = "Other_Scenes_Camera";
     AddSettingsProperty(true);
     XSI::CustomProperty property(property_);
     const std::string user = temp_.Path().string();
@@ -74,6 +75,8 @@ TEST_F(SettingsDefinitionTest, StringDefaultsComeFromTheInstallationPaths) {
     EXPECT_EQ(property.GetParameterValue("binPath").GetAsText().Str(), addons + "/Velorin/Application/bin");
     EXPECT_EQ(property.GetParameterValue("bmatPreview").GetAsText().Str(), "Chrome");
     EXPECT_EQ(property.GetParameterValue("bmatPreviewExport").GetAsText().Str(), "");
+    // A new property has no camera chosen, whatever another scene's page chose.
+    EXPECT_EQ(property.GetParameterValue("bcamera").GetAsText().Str(), "");
     EXPECT_EQ(State().settingsProperty, property_);
 }
 

@@ -140,7 +140,7 @@ TEST_F(VisibilityRulesTest, FilterAndAcceleratorControlsNeverShow) {
 Labels ImageFileControls(const XSI::CRef& property) {
     Labels labels = ShownIn(property, "Image");
     labels.erase(labels.begin(), labels.begin() + 3);  // Width, Height, Gamma
-    labels.pop_back();                                 // Out File
+    labels.resize(labels.size() - 2);                  // Out File, Camera
     return labels;
 }
 
