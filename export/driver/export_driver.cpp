@@ -132,7 +132,8 @@ struct SceneSections {
 // place comes after the point clouds: in a scene without them the hair is built when its place
 // comes, straight into the file (its messages keep their place before the meshes'); else it
 // waits on disk.
-void BuildSections(ExportInProgress& run, const SceneInventory& inventory, XSI::ProgressBar& bar, SceneSections& out) {
+void BuildSections(ExportInProgress& run, const SceneInventory& inventory, XSI::ProgressBar& bar, FrameSeries* frames,
+                   SceneSections& out) {
     out.header = std::string(kSceneStart) + std::string(kCreatorComment);
     // Every camera is evaluated; the chosen one's sensor is kept.
     const XSI::CRef chosen = ChosenCamera(inventory.cameras);
@@ -140,7 +141,10 @@ void BuildSections(ExportInProgress& run, const SceneInventory& inventory, XSI::
         std::string sensor = ExportCamera(camera);
         if (camera.GetRef() == chosen) out.camera = std::move(sensor);
     });
-    if (!out.camera.empty()) ReportWrittenCamera(inventory.cameras, chosen);
+    if (!out.camera.empty() && !(frames && frames->writtenCameraSaid)) {
+        ReportWrittenCamera(inventory.cameras, chosen);
+        if (frames) frames->writtenCameraSaid = true;
+    }
     out.integrator = ExportIntegrator();
     out.lights = ExportLights();
     out.materials = ExportMaterials();
@@ -204,14 +208,14 @@ ExportOutcome Written(ExportInProgress& run, XSI::ProgressBar& bar, const std::s
 // An export that may be written, from the naming of its file to its commit. The host is read
 // here, on the calling thread; the large files are formatted and written by the workers, and
 // the messages come out in the order of a serial export.
-ExportOutcome WriteExport(ExportInProgress& run, const SceneInventory& inventory, double exportTime) {
+ExportOutcome WriteExport(ExportInProgress& run, const SceneInventory& inventory, double exportTime, FrameSeries* frames) {
     const std::string previousScenePath = State().sceneFilePath;
     const std::string queueLine = NameSceneFile(exportTime);
     XSI::ProgressBar bar = ShowProgress(inventory);
     LogDebug("[DEBUG]: Open files for write data " + State().sceneFilePath);
 
     SceneSections sections(State().sceneFilePath);
-    BuildSections(run, inventory, bar, sections);
+    BuildSections(run, inventory, bar, frames, sections);
     if (bar.IsCancelPressed()) {
         run.workers.WaitIdle();
         return GiveUp(run, bar, previousScenePath, ExportOutcome::Cancelled);
@@ -241,7 +245,7 @@ ExportOutcome ExportScene(double exportTime, FileSystem& files, FrameSeries* fra
     // a cancel leaves the files and the path of the last export as they were. The record ends
     // with this call, its workers done and its messages logged.
     ExportInProgress run(files, frames ? &frames->sideFiles : nullptr);
-    return WriteExport(run, inventory, exportTime);
+    return WriteExport(run, inventory, exportTime, frames);
 }
 
 }  // namespace ostrake

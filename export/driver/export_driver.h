@@ -7,9 +7,12 @@ class FileSystem;
 
 // What the frames of one animation export share, for the length of the animation's scope: a
 // frame's side file that would hold the same bytes as the one an earlier committed frame wrote
-// for that object is not written again; the frame's shape names the earlier file.
+// for that object is not written again; the frame's shape names the earlier file. Which camera
+// is written is said once for the animation.
 struct FrameSeries {
     SideFileReuse sideFiles;
+    // Which of several cameras is written is said once, at the first frame that says it.
+    bool writtenCameraSaid = false;
 };
 
 // Writes one scene file for the scene at a time: the current-time marker for a single

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <numbers>
 #include <sstream>
@@ -513,6 +514,20 @@ TEST_F(CameraExportTest, ARigIsChosenByItsCamerasName) {
     Press("export_vel");
     EXPECT_EQ(Origin(ReadFile(temp_ / "scene.xml")), "0, 0, 5");
     EXPECT_TRUE(Messages(XSI::siWarningMsg).empty());
+}
+
+// An animation says which camera it writes once, not at every frame.
+TEST_F(CameraExportTest, AnAnimationSaysWhichCameraOnce) {
+    SceneBuilder scene;
+    scene.SetMesh(scene.AddObject(scene.Root(), "quad", "polymsh"), QuadMesh());
+    scene.AddObject(scene.Root(), "first", "camera");
+    scene.AddObject(scene.Root(), "last", "camera");
+    scene.SetPlayControl(1, 3, 1);
+    scene.Activate();
+    AddSettingsProperty();
+    Press("export_ani");
+    ASSERT_TRUE(std::filesystem::exists(temp_ / "scene_3.xml"));
+    EXPECT_EQ(CountLogged("2 cameras: the last, last, is written (--camera chooses another)", XSI::siWarningMsg), 1);
 }
 
 TEST_F(CameraExportTest, OneCameraIsWrittenWithoutSayingWhich) {
