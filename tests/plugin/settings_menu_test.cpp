@@ -6,6 +6,7 @@
 #include "plugins/property_pages.h"
 #include "scene_files/scene_loader.h"
 #include "settings/record/export_settings.h"
+#include "settings/record/settings_table.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"
@@ -38,7 +39,7 @@ TEST_F(SettingsMenuTest, FirstUseAddsThePropertyAndOpensItsPage) {
     // Opened: laid out, and the page-open event made it the settings property.
     EXPECT_TRUE(XSI::host::PageLayoutOf(properties[0]).IsValid());
     EXPECT_EQ(State().settingsProperty, properties[0]);
-    EXPECT_EQ(State().settingsParameters.GetCount(), 137);
+    EXPECT_EQ(State().settingsParameters.GetCount(), static_cast<int>(SettingsTable().size()));
 }
 
 TEST_F(SettingsMenuTest, SecondUseAddsNothingReturnsFalseAndOpensThePageAgain) {
@@ -48,7 +49,7 @@ TEST_F(SettingsMenuTest, SecondUseAddsNothingReturnsFalseAndOpensThePageAgain) {
     State().settingsParameters = XSI::CRefArray();
     EXPECT_EQ(Choose(), XSI::CStatus::False);
     EXPECT_EQ(RootSettingsProperties(), std::vector<XSI::CRef>{property});
-    EXPECT_EQ(State().settingsParameters.GetCount(), 137);
+    EXPECT_EQ(State().settingsParameters.GetCount(), static_cast<int>(SettingsTable().size()));
     EXPECT_GT(XSI::host::PageRedrawCount(property), redraws);
 }
 

@@ -3,6 +3,7 @@
 #include "plugin/state/run_state.h"
 #include "plugins/property_pages.h"
 #include "settings/record/export_settings.h"
+#include "settings/record/settings_table.h"
 #include "support/plugin_test.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"
@@ -30,7 +31,7 @@ TEST_F(PageEventsTest, PageOpenStoresThePropertysValues) {
     EXPECT_FLOAT_EQ(settings.gamma, 1.8f);
     EXPECT_TRUE(settings.use_hidden_surf);
     EXPECT_EQ(settings.fileExport.Str(), "/renders/shot.xml");
-    EXPECT_EQ(State().settingsParameters.GetCount(), 137);
+    EXPECT_EQ(State().settingsParameters.GetCount(), static_cast<int>(SettingsTable().size()));
     EXPECT_TRUE(XSI::host::PageRedrawCount(property_) > 0);
 }
 

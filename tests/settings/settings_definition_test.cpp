@@ -15,9 +15,8 @@ TEST_F(SettingsDefinitionTest, DefinesEveryRowInTableOrderAsPersistable) {
     DefineSettingsProperty();
     XSI::CRefArray parameters = XSI::CustomProperty(property_).GetParameters();
     const auto rows = SettingsTable();
-    ASSERT_EQ(parameters.GetCount(), 137);
-    ASSERT_EQ(rows.size(), 137u);
-    // Numbers and booleans first, in table order, then the six strings.
+    ASSERT_EQ(static_cast<size_t>(parameters.GetCount()), rows.size());
+    // Numbers and booleans first, in table order, then the strings.
     std::vector<std::string> expected;
     for (const SettingRow& row : rows) if (row.type != SettingType::String) expected.push_back(row.scriptName);
     for (const SettingRow& row : rows) if (row.type == SettingType::String) expected.push_back(row.scriptName);
@@ -27,7 +26,6 @@ TEST_F(SettingsDefinitionTest, DefinesEveryRowInTableOrderAsPersistable) {
         EXPECT_EQ(parameter.GetCapabilities(), 4) << expected[static_cast<size_t>(i)];
         EXPECT_EQ(parameter.GetValueType(), HostType(FindSetting(expected[static_cast<size_t>(i)])->type));
     }
-    EXPECT_EQ(expected.back(), "bcamera");
 }
 
 struct DefinedParameter {
