@@ -80,9 +80,18 @@ CommandDefinition Export(CommandLine& out, Command command) {
                      }}}};
     Append(definition.options, SceneInputOptions(out));
     if (render) {
+        definition.options.push_back({.names = "--servers",
+                                      .placeholder = "LIST",
+                                      .description = "render on these render servers, HOST[:PORT] separated by \";\"\n"
+                                                     "(the setting bservers; velorin.exe only)",
+                                      .needs = "a LIST",
+                                      .take = [&out](const std::string& list) {
+                                          out.changes.push_back({"--servers " + list, "bservers", list});
+                                      }});
         definition.footer += "The renderer is the setting binPath's vlrgui.exe, or velorin.exe with --set brmode=1 (on\n"
                              "this platform the same names without \".exe\" where only those exist); it starts on\n"
-                             "the file written and runs on its own.\n";
+                             "the file written and runs on its own. velorin.exe also takes -p with the setting\n"
+                             "bthreads above 0 and -c with the render servers.\n";
     }
     definition.footer += std::string(kSettingsListHelp) + kExitStatusHelp;
     return definition;
@@ -172,16 +181,20 @@ std::string CropFault(const CommandLine& out) {
 }
 
 CommandDefinition RenderView(CommandLine& out) {
-    return {
+    CommandDefinition definition{
         .command = Command::RenderView,
-        .synopsis = "[--size WxH] [--crop L,B,W,H] [--color R,G,B,A] -o FRAME.png",
-        .description = "Renders a frame through the plug-in's renderer item, as the host's render view does, and\n"
-                       "writes it as a PNG image.",
-        .footer = "The plug-in's renderer item \"Velorin Renderer\" fills the frame with its colour, tile by tile,\n"
-                  "as in the host's render view; pixels outside the crop window stay transparent.\n" +
-                  std::string(kExitStatusHelp),
-        .extraNote = "renderview takes no SCENE",
-        .options = {{.names = "--size",
+        .synopsis = "[SCENE] [--size WxH] [--crop L,B,W,H] [--color R,G,B,A] -o FRAME.png [OPTIONS]",
+        .description = "Renders a frame of SCENE through the plug-in's renderer item, as the host's render view\n"
+                       "does, and writes it as a PNG image.",
+        .footer = "The plug-in's renderer item \"Velorin Renderer\" exports the scene into a temporary folder,\n"
+                  "runs the console renderer (velorin.exe in the folder of the setting binPath) on it and\n"
+                  "shows its partial images as they come, tile by tile, as in the host's render view; with\n"
+                  "no renderer there it fills the frame with its colour. Pixels outside the crop window\n"
+                  "stay transparent.\n" +
+                  std::string(kSettingsListHelp) + kExitStatusHelp,
+        .extraNote = "renderview takes one SCENE",
+        .options = {SceneArgument(out, "the bundled sample scene"),
+                    {.names = "--size",
                      .placeholder = "WxH",
                      .description = "the frame's width and height in pixels (default: 640x480)",
                      .needs = "WIDTHxHEIGHT",
@@ -203,14 +216,18 @@ CommandDefinition RenderView(CommandLine& out) {
                     {.names = "--color",
                      .placeholder = "R,G,B,A",
                      .description = "the renderer property's colour, each channel from 0 to 1 (default:\n"
-                                    "0.5,0.5,0.5,1); the renderer clamps channels outside",
+                                    "0.5,0.5,0.5,1), which fills the frame where there is no renderer;\n"
+                                    "the renderer item clamps channels outside",
                      .needs = "R,G,B,A",
                      .reads = [](std::string_view text) { return ReadColor(text).has_value(); },
                      .expected = "R,G,B,A, four numbers",
                      .take = [&out](const std::string& text) { out.color = *ReadColor(text); }},
                     OutputFile(out, "FRAME.png", "write the frame there as a PNG image (required)"),
-                    PluginOption(out, "the plug-in library, as for export")},
+                    SettingOption(out, kSetHelp)},
         .finish = [&out] { return CropFault(out); }};
+    // The renderer item writes the scene into a folder of its own, with full paths.
+    Append(definition.options, SceneInputOptions(out, false));
+    return definition;
 }
 
 CommandDefinition Convert(CommandLine& out) {

@@ -42,8 +42,8 @@ OptionDefinition PluginOption(CommandLine& out, std::string description) {
             .take = [&out](const std::string& path) { out.pluginPath = path; }};
 }
 
-std::vector<OptionDefinition> SceneInputOptions(CommandLine& out) {
-    return {
+std::vector<OptionDefinition> SceneInputOptions(CommandLine& out, bool withPaths) {
+    std::vector<OptionDefinition> options = {
         PluginOption(out),
         {.names = "--paths",
          .placeholder = "MODE",
@@ -64,6 +64,8 @@ std::vector<OptionDefinition> SceneInputOptions(CommandLine& out) {
          .description = "give a model without lights no sky",
          .take = [&out](const std::string&) { out.defaultLight = false; }},
     };
+    if (!withPaths) options.erase(options.begin() + 1);
+    return options;
 }
 
 std::vector<OptionDefinition> VerbosityOptions(CommandLine& out) {

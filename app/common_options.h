@@ -20,8 +20,8 @@ OptionDefinition SettingOption(CommandLine& out, std::string description);
 // --plugin PATH.
 OptionDefinition PluginOption(CommandLine& out, std::string description = kPluginHelp);
 // The options of the commands that load a scene or model and export or show it: --plugin,
-// --paths, --frame, --no-default-light.
-std::vector<OptionDefinition> SceneInputOptions(CommandLine& out);
+// --paths (unless `withPaths` is false), --frame, --no-default-light.
+std::vector<OptionDefinition> SceneInputOptions(CommandLine& out, bool withPaths = true);
 // -v and -q, which every command takes.
 std::vector<OptionDefinition> VerbosityOptions(CommandLine& out);
 

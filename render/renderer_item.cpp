@@ -2,10 +2,15 @@
 
 #include <chrono>
 #include <initializer_list>
-#include <mutex>
+#include <string>
 
-#include "render/auto_reset_event.h"
+#include "plugin/state/messages.h"
+#include "render/console_render.h"
+#include "render/frame_request.h"
 #include "render/image_fragment.h"
+#include "render/render_abort.h"
+#include "render/run_program.h"
+#include "settings/record/export_settings.h"
 #include "xsi_arrays.h"
 #include "xsi_renderer.h"
 #include "xsi_renderercontext.h"
@@ -13,35 +18,7 @@
 namespace ostrake {
 namespace {
 
-constexpr uint32_t kTileSize = 32;
 constexpr std::chrono::milliseconds kWaitBetweenTiles{40};
-
-// Shared by the callbacks. `abortRequested` is read and written only under `rendererLock`,
-// which is held for nothing else. The standard lock and event need no creation or release:
-// initialisation and termination clear the abort state.
-struct RendererItemState {
-    std::mutex rendererLock;
-    bool abortRequested = false;
-    AutoResetEvent abortEvent;
-};
-
-RendererItemState& Item() {
-    static RendererItemState state;
-    return state;
-}
-
-bool AbortRequested() {
-    RendererItemState& item = Item();
-    std::lock_guard lock(item.rendererLock);
-    return item.abortRequested;
-}
-
-void ClearAbort() {
-    RendererItemState& item = Item();
-    std::lock_guard lock(item.rendererLock);
-    item.abortRequested = false;
-    item.abortEvent.Reset();
-}
 
 struct OutputImageSubType {
     XSI::siRenderChannelType channelType;
@@ -65,30 +42,27 @@ const OutputImageFormat kOutputImageFormats[] = {
       {XSI::siRenderChannelGrayscaleType, "Gray", XSI::siImageBitDepthInteger16}}},
 };
 
-// What one render reads from the host while it holds the scene-data lock.
-struct FrameRequest {
-    uint32_t width, height;
-    uint32_t cropLeft, cropBottom, cropWidth, cropHeight;
-    double red, green, blue, alpha;
-};
+// The console renderer in the folder that binPath names.
+std::string ConsoleRendererPath() { return Settings().binPath.Str() + "/" + std::string(kConsoleRenderer); }
 
-FrameRequest ReadRequest(const XSI::RendererContext& context) {
-    auto attribute = [&](const char* name) { return static_cast<unsigned int>(context.GetAttribute(name)); };
-    const double time = context.GetTime();
-    const XSI::Property property = context.GetRendererProperty(time);
-    auto channel = [&](const char* name) { return static_cast<double>(property.GetParameterValue(name, time)); };
-    return {attribute("ImageWidth"), attribute("ImageHeight"), attribute("CropLeft"), attribute("CropBottom"),
-            attribute("CropWidth"),  attribute("CropHeight"),  channel("Color_R"),    channel("Color_G"),
-            channel("Color_B"),      channel("Color_A")};
-}
-
-// The extent of tile `index` along a crop edge of `length` pixels: whole tiles, the last one
-// cut at the edge (zero when the length is a multiple of the tile size).
-uint32_t TileExtent(uint32_t index, uint32_t length) {
-    return uint64_t(kTileSize) * (index + 1) > length ? length - kTileSize * index : kTileSize;
+// Without a renderer: the crop window filled with the property's colour, tile by tile, with a
+// wait between tiles that an abort ends.
+XSI::CStatus FillWithColour(XSI::RendererContext& context, const FrameRequest& request) {
+    context.NewFrame(request.width, request.height);
+    for (const PixelRect& tile : CropTiles(request.crop)) {
+        context.NewFragment(MyFragment(tile.left, tile.bottom, tile.width, tile.height, request.red, request.green,
+                                       request.blue, request.alpha));
+        if (ItemAbort().WaitFor(kWaitBetweenTiles)) return XSI::CStatus::Abort;
+    }
+    return XSI::CStatus::OK;
 }
 
 }  // namespace
+
+RenderAbort& ItemAbort() {
+    static RenderAbort abort;
+    return abort;
+}
 
 XSI::CStatus InitRendererItem(XSI::CRef& context) {
     XSI::Renderer renderer(XSI::Context(context).GetSource());
@@ -102,45 +76,46 @@ XSI::CStatus InitRendererItem(XSI::CRef& context) {
             renderer.AddOutputImageFormatSubType(subType.channelType, subType.name, subType.bitDepth);
         }
     }
-    ClearAbort();
+    ItemAbort().Clear();
     return XSI::CStatus::OK;
 }
 
 XSI::CStatus TermRendererItem(XSI::CRef& /*context*/) {
-    ClearAbort();
+    ItemAbort().Clear();
     return XSI::CStatus::OK;
 }
 
 XSI::CStatus CleanupRendererItem(XSI::CRef& /*context*/) { return XSI::CStatus::OK; }
 
 XSI::CStatus AbortRendererItem(XSI::CRef& /*context*/) {
-    RendererItemState& item = Item();
-    std::lock_guard lock(item.rendererLock);
-    item.abortRequested = true;
-    item.abortEvent.Signal();
+    ItemAbort().Request();
     return XSI::CStatus::OK;
 }
 
 XSI::CStatus ProcessRendererItem(XSI::CRef& reference) {
-    ClearAbort();
+    RenderAbort& abort = ItemAbort();
+    abort.Clear();
     XSI::RendererContext context(reference);
     XSI::Renderer renderer(context.GetSource());
     if (renderer.LockSceneData() != XSI::CStatus::OK) return XSI::CStatus::Abort;
-    const FrameRequest request = ReadRequest(context);
-    renderer.UnlockSceneData();
-    if (AbortRequested()) return XSI::CStatus::Abort;
+    const FrameRequest request = ReadFrameRequest(context);
+    const std::string executable = ConsoleRendererPath();
 
-    context.NewFrame(request.width, request.height);
-    for (uint32_t ty = 0; ty <= request.cropHeight / kTileSize; ++ty) {
-        for (uint32_t tx = 0; tx <= request.cropWidth / kTileSize; ++tx) {
-            const MyFragment tile(request.cropLeft + kTileSize * tx, request.cropBottom + kTileSize * ty,
-                                  TileExtent(tx, request.cropWidth), TileExtent(ty, request.cropHeight), request.red,
-                                  request.green, request.blue, request.alpha);
-            context.NewFragment(tile);
-            if (Item().abortEvent.WaitFor(kWaitBetweenTiles)) return XSI::CStatus::Abort;
-        }
+    if (!ExecutableExists(executable)) {
+        renderer.UnlockSceneData();
+        Log("No renderer at " + executable + ": the frame is filled with the renderer property's colour",
+            XSI::siWarningMsg);
+        if (abort.Requested()) return XSI::CStatus::Abort;
+        return FillWithColour(context, request);
     }
-    return XSI::CStatus::OK;
+
+    // The scene is read, and exported, only while the host holds it still.
+    ConsoleRender render(executable, request);
+    const XSI::CStatus exported = render.ExportScene();
+    renderer.UnlockSceneData();
+    if (exported != XSI::CStatus::OK) return exported;
+    if (abort.Requested()) return XSI::CStatus::Abort;
+    return render.Render(context, abort);
 }
 
 }  // namespace ostrake

@@ -13,8 +13,10 @@ void LaunchRenderer() {
         Log(" Not data file exported, retry exporting scene, before render ", XSI::siErrorMsg);
         return;
     }
-    const RendererCommand command =
-        RendererCommandFor(Settings().brmode == 1 ? kConsoleRenderer : kGuiRenderer, state.sceneFilePath);
+    const bool console = Settings().brmode == 1;
+    RendererCommand command = RendererCommandFor(console ? kConsoleRenderer : kGuiRenderer, state.sceneFilePath);
+    // The console renderer takes the page's run settings; the GUI takes the file alone.
+    if (console) command.options = RunSettingsOptions();
     Log(command.CommandLine());
     RunProgram(command);
 }

@@ -168,7 +168,7 @@ std::string CameraName(const XSI::X3DObject& item) {
     return (camera.IsValid() ? camera.GetName() : item.GetName()).Str();
 }
 
-std::string ExportCamera(const XSI::X3DObject& item) {
+std::string ExportCamera(const XSI::X3DObject& item, std::optional<FilmSize> film) {
     const XSI::Camera camera = CameraOf(item);
     if (!camera.IsValid()) {
         Log("Camera rig [ " + item.GetName().Str() + " ] has no camera; it is skipped", XSI::siWarningMsg);
@@ -184,8 +184,8 @@ std::string ExportCamera(const XSI::X3DObject& item) {
     const std::string sampler = ExportSampler();
     const std::string filter = ExportReconstructionFilter();
     const ExportSettings& settings = Settings();
-    const int width = AtLeast("Width", settings.Width, 1);
-    const int height = AtLeast("Height", settings.Height, 1);
+    const int width = film ? film->width : AtLeast("Width", settings.Width, 1);
+    const int height = film ? film->height : AtLeast("Height", settings.Height, 1);
 
     const FiniteCheck check;
     std::string out = SensorText(lens, view, width, height, filter, sampler);

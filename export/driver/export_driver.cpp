@@ -90,17 +90,35 @@ bool HasObjectsAndCamera(const SceneInventory& inventory) {
     return true;
 }
 
-// Names the scene file being written: fileExport for the current time, "<fileExport without
-// extension>_<frame>.xml" for a frame. Returns the queue file's line for a frame of an
-// animation export, else empty.
-std::string NameSceneFile(double exportTime) {
-    RunState& state = State();
-    const std::string fileExport = Settings().fileExport.Str();
-    state.sceneFilePath = fileExport;
+// Where one export goes: the scene file to write, its film, and whether it is one of the user's
+// exports (named from fileExport, then the last export that the run state records) or a file
+// of the caller's own.
+struct ExportPlan {
+    std::string sceneFile;
+    std::optional<FilmSize> film;
+    bool ownFile = false;
+    // The queue file's line for a frame of an animation export, else empty.
+    std::string queueLine;
+};
+
+// The user's export: fileExport for the current time, "<fileExport without extension>_<frame>.xml"
+// for a frame, with the queue line of an animation export's frame.
+ExportPlan UserExportPlan(double exportTime) {
+    ExportPlan plan;
+    plan.sceneFile = Settings().fileExport.Str();
     LogDebug("[DEBUG]: ftime is: " + text::Number(exportTime));
-    if (exportTime == XSI::kCurrentTimeMarker) return {};
-    state.sceneFilePath = PathWithoutExtension(fileExport) + "_" + text::Number(exportTime) + ".xml";
-    return state.animationExport ? SceneBaseName(state.sceneFilePath).Str() + ".xml\n" : std::string();
+    if (exportTime == XSI::kCurrentTimeMarker) return plan;
+    plan.sceneFile = PathWithoutExtension(plan.sceneFile) + "_" + text::Number(exportTime) + ".xml";
+    if (State().animationExport) plan.queueLine = SceneBaseName(plan.sceneFile).Str() + ".xml\n";
+    return plan;
+}
+
+ExportPlan OwnFilePlan(const OwnSceneFile& target) {
+    ExportPlan plan;
+    plan.sceneFile = target.path;
+    plan.film = target.film;
+    plan.ownFile = true;
+    return plan;
 }
 
 // The progress bar, one step per item of the scene, shown with its cancel button.
@@ -132,13 +150,13 @@ struct SceneSections {
 // place comes after the point clouds: in a scene without them the hair is built when its place
 // comes, straight into the file (its messages keep their place before the meshes'); else it
 // waits on disk.
-void BuildSections(ExportInProgress& run, const SceneInventory& inventory, XSI::ProgressBar& bar, FrameSeries* frames,
-                   SceneSections& out) {
+void BuildSections(ExportInProgress& run, const SceneInventory& inventory, const ExportPlan& plan, XSI::ProgressBar& bar,
+                   FrameSeries* frames, SceneSections& out) {
     out.header = std::string(kSceneStart) + std::string(kCreatorComment);
     // Every camera is evaluated; the chosen one's sensor is kept.
     const XSI::CRef chosen = ChosenCamera(inventory.cameras);
     EachItem(inventory.cameras, bar, [&](const XSI::X3DObject& camera) {
-        std::string sensor = ExportCamera(camera);
+        std::string sensor = ExportCamera(camera, plan.film);
         if (camera.GetRef() == chosen) out.camera = std::move(sensor);
     });
     if (!out.camera.empty() && !(frames && frames->writtenCameraSaid)) {
@@ -195,27 +213,35 @@ ExportOutcome GiveUp(ExportInProgress& run, XSI::ProgressBar& bar, const std::st
     return outcome;
 }
 
-// Every file of the export is in place.
-ExportOutcome Written(ExportInProgress& run, XSI::ProgressBar& bar, const std::string& queueLine) {
+// Every file of the export is in place. A user's export is now the last one; a file of the
+// caller's own leaves the last export's path as it was.
+ExportOutcome Written(ExportInProgress& run, XSI::ProgressBar& bar, const ExportPlan& plan,
+                      const std::string& previousScenePath) {
     if (run.reuse) run.reuse->EndFrame(true);
     bar.PutVisible(false);
     RunState& state = State();
+    if (plan.ownFile) {
+        state.sceneFilePath = previousScenePath;
+        return ExportOutcome::Written;
+    }
     state.sceneWritten = true;
-    state.queueText += queueLine;
+    state.queueText += plan.queueLine;
     return ExportOutcome::Written;
 }
 
 // An export that may be written, from the naming of its file to its commit. The host is read
 // here, on the calling thread; the large files are formatted and written by the workers, and
 // the messages come out in the order of a serial export.
-ExportOutcome WriteExport(ExportInProgress& run, const SceneInventory& inventory, double exportTime, FrameSeries* frames) {
+// The writers find the file being written in the run state's sceneFilePath while the export runs.
+ExportOutcome WriteExport(ExportInProgress& run, const SceneInventory& inventory, const ExportPlan& plan,
+                          FrameSeries* frames) {
     const std::string previousScenePath = State().sceneFilePath;
-    const std::string queueLine = NameSceneFile(exportTime);
+    State().sceneFilePath = plan.sceneFile;
     XSI::ProgressBar bar = ShowProgress(inventory);
     LogDebug("[DEBUG]: Open files for write data " + State().sceneFilePath);
 
     SceneSections sections(State().sceneFilePath);
-    BuildSections(run, inventory, bar, frames, sections);
+    BuildSections(run, inventory, plan, bar, frames, sections);
     if (bar.IsCancelPressed()) {
         run.workers.WaitIdle();
         return GiveUp(run, bar, previousScenePath, ExportOutcome::Cancelled);
@@ -223,7 +249,19 @@ ExportOutcome WriteExport(ExportInProgress& run, const SceneInventory& inventory
     WriteSceneFile(run, inventory, bar, sections);
     if (bar.IsCancelPressed()) return GiveUp(run, bar, previousScenePath, ExportOutcome::Cancelled);
     if (!run.files.Commit(&run.workers)) return GiveUp(run, bar, previousScenePath, ExportOutcome::Failed);
-    return Written(run, bar, queueLine);
+    return Written(run, bar, plan, previousScenePath);
+}
+
+// Refuses a scene without exportable objects or cameras; otherwise writes the export. Every file
+// of the export is renamed into place only when all were written; a failure or a cancel leaves
+// the files and the path of the last export as they were. The record ends with this call, its
+// workers done and its messages logged. Without `own`, the user's export.
+ExportOutcome ExportInventory(double exportTime, FileSystem& files, FrameSeries* frames, const OwnSceneFile* own) {
+    BuildSceneInventory();
+    const SceneInventory& inventory = Inventory();
+    if (!HasObjectsAndCamera(inventory)) return ExportOutcome::Refused;
+    ExportInProgress run(files, frames ? &frames->sideFiles : nullptr);
+    return WriteExport(run, inventory, own ? OwnFilePlan(*own) : UserExportPlan(exportTime), frames);
 }
 
 }  // namespace
@@ -237,15 +275,13 @@ ExportOutcome ExportScene(double exportTime, FileSystem& files, FrameSeries* fra
     // Every writer reads the scene at this time, whoever asked for the export.
     State().exportTime = exportTime;
     if (!HasFileName()) return ExportOutcome::Refused;
-    BuildSceneInventory();
-    const SceneInventory& inventory = Inventory();
-    if (!HasObjectsAndCamera(inventory)) return ExportOutcome::Refused;
+    return ExportInventory(exportTime, files, frames, nullptr);
+}
 
-    // Every file of the export is renamed into place only when all were written; a failure or
-    // a cancel leaves the files and the path of the last export as they were. The record ends
-    // with this call, its workers done and its messages logged.
-    ExportInProgress run(files, frames ? &frames->sideFiles : nullptr);
-    return WriteExport(run, inventory, exportTime, frames);
+ExportOutcome ExportSceneTo(double exportTime, const OwnSceneFile& target) {
+    State().exportTime = exportTime;
+    FileSystem system;
+    return ExportInventory(exportTime, system, nullptr, &target);
 }
 
 }  // namespace ostrake

@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
+
 #include "export/common/side_file_reuse.h"
+#include "export/driver/camera.h"
 
 namespace ostrake {
 
@@ -24,5 +27,17 @@ struct FrameSeries {
 enum class ExportOutcome { Written, Refused, Failed, Cancelled };
 ExportOutcome ExportScene(double exportTime, FrameSeries* frames = nullptr);
 ExportOutcome ExportScene(double exportTime, FileSystem& files, FrameSeries* frames = nullptr);
+
+// A scene file of the caller's own, outside the user's exports (the renderer item's): its path
+// and its film's size, in place of fileExport and the page's Width and Height.
+struct OwnSceneFile {
+    std::string path;
+    FilmSize film;
+};
+// Writes the scene at a time to `target`, its side files beside it, as ExportScene does and
+// with the same refusals (but for the file name, which the caller gives), all or nothing. It is
+// not one of the user's exports: fileExport is not read, and the last export's path
+// (sceneFilePath), sceneWritten and the animation's queue stay as they were.
+ExportOutcome ExportSceneTo(double exportTime, const OwnSceneFile& target);
 
 }  // namespace ostrake

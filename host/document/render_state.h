@@ -70,7 +70,7 @@ struct RendererState {
     RenderedFrame frame;
     // Called when the renderer takes the scene-data lock, and after each fragment is copied.
     std::function<void()> onSceneLock;
-    std::function<void(const FragmentRecord&)> onFragment;
+    std::function<void(const FragmentRecord&, const RenderedFrame&)> onFragment;
 };
 
 RendererState& AddRendererState(ObjectId renderer);

@@ -33,9 +33,9 @@ struct RenderRequest {
     // The host refuses the scene-data lock.
     bool refuseSceneLock = false;
     // Called when the renderer asks for the scene-data lock, and after each fragment is copied
-    // into the frame; both on the rendering thread.
+    // into the frame (with the frame as the view shows it then); both on the rendering thread.
     std::function<void()> onSceneLock;
-    std::function<void(const FragmentRecord&)> onFragment;
+    std::function<void(const FragmentRecord&, const RenderedFrame&)> onFragment;
 };
 
 struct RenderResult {

@@ -120,7 +120,7 @@ CStatus RendererContext::NewFragment(const RendererImageFragment& fragment) {
         uint32_t* target = frame.pixels.data() + size_t(record.offsetY + r) * frame.width + record.offsetX;
         std::copy(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(columnsInside), target);
     }
-    if (state->onFragment) state->onFragment(record);
+    if (state->onFragment) state->onFragment(record, frame);
     return status;
 }
 

@@ -119,6 +119,7 @@ constexpr LayoutStep kGeneralTab[] = {
     Item("loglevel", "Debug Msg"),
     EndRow(),
     Item("binPath", "Velorin Path", XSI::siControlFolder).LabelPercentage(55),
+    Item("bservers", "Render servers").LabelPercentage(55),
     EndGroup(),
     Spacer(1, 0),
     Group("Animation / Particles"),

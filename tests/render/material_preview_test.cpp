@@ -85,7 +85,7 @@ TEST_F(MaterialPreviewTest, RenderPreviewWritesThePreviewFileAndRendersThePrevie
     Press("render_vel");
     ASSERT_TRUE(NoChildProcessesRemain());
     EXPECT_EQ(CallsOf(bin_ / "vlrgui.exe"), (Calls{{PreviewScene().string()}}));
-    EXPECT_EQ(CallsOf(bin_ / "velorin.exe"), (Calls{{temp_ / "scene.xml"}}));
+    EXPECT_EQ(CallsOf(bin_ / "velorin.exe"), (Calls{{"-p", "2", temp_ / "scene.xml"}}));
     // The preview file starts as every scene file does.
     const std::string scene = ReadFile(temp_ / "scene.xml");
     const std::string preview = ReadFile(PreviewFile());

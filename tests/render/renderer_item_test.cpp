@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "render/image_fragment.h"
+#include "stand_in_images.h"
 #include "render_view/render_view.h"
 #include "support/plugin_test.h"
 
@@ -119,12 +120,30 @@ TEST_F(RendererItemTest, ColourPacksRedInTheLowestByte) {
     }
 }
 
+// A rendered pixel is shown in sRGB (alpha linear), clamped, rounded; not a number shows as 0.
+TEST_F(RendererItemTest, DisplayColourIsSrgbClampedAndRounded) {
+    for (const stand_in::KnownValue& value : stand_in::kColourValues) {
+        EXPECT_EQ(Bytes(PackDisplayColor(value.linear, value.linear, value.linear, 1.0f)),
+                  (std::array<uint8_t, 4>{value.shown, value.shown, value.shown, 255}))
+            << value.linear;
+    }
+    for (const stand_in::KnownValue& value : stand_in::kAlphaValues) {
+        EXPECT_EQ(Bytes(PackDisplayColor(0.0f, 0.0f, 0.0f, value.linear)), (std::array<uint8_t, 4>{0, 0, 0, value.shown}))
+            << value.linear;
+    }
+    // The linear part of the curve ends at 0.0031308 (0.04045 in sRGB); the rest is a power.
+    EXPECT_EQ(Bytes(PackDisplayColor(0.0031308f, 0.22f, 0.9f, 0.999f)), (std::array<uint8_t, 4>{10, 129, 243, 255}));
+    EXPECT_EQ(Bytes(PackDisplayColor(-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                                     1e-30f, 0.004f)),
+              (std::array<uint8_t, 4>{0, 255, 0, 1}));
+}
+
 // An abort from another thread while the third tile is in hand ends the render after that
 // tile; the next render starts afresh and renders the whole frame.
 TEST_F(RendererItemTest, AbortDuringTheThirdTileEndsAfterIt) {
     RenderRequest request = Frame(64, 64);
     int tiles = 0;
-    request.onFragment = [&](const FragmentRecord&) {
+    request.onFragment = [&](const FragmentRecord&, const XSI::host::RenderedFrame&) {
         if (++tiles == 3) std::thread([&] { EXPECT_EQ(view_.Abort(), XSI::CStatus::OK); }).join();
     };
     const RenderResult aborted = view_.Render(request);
@@ -141,7 +160,7 @@ TEST_F(RendererItemTest, AbortDuringTheThirdTileEndsAfterIt) {
 TEST_F(RendererItemTest, AbortFromAnotherThreadStopsALongRender) {
     std::atomic<int> tiles{0};
     RenderRequest request = Frame(640, 480);
-    request.onFragment = [&](const FragmentRecord&) { tiles.fetch_add(1); };
+    request.onFragment = [&](const FragmentRecord&, const XSI::host::RenderedFrame&) { tiles.fetch_add(1); };
     std::thread aborter([&] {
         while (tiles.load() < 2) std::this_thread::yield();
         view_.Abort();

@@ -46,6 +46,7 @@ protected:
     const fs::path bin_ = temp_.Path() / "Velorin 2 (x86)";
 };
 
+// The console renderer takes the default Threads (2) as -p; the GUI takes the file alone.
 TEST_F(RendererLaunchTest, RenderSceneStartsTheChosenExecutableOnTheFileJustWritten) {
     const std::string scene = temp_ / "scene.xml";
     for (int brmode : {0, 1, 2}) {
@@ -53,10 +54,48 @@ TEST_F(RendererLaunchTest, RenderSceneStartsTheChosenExecutableOnTheFileJustWrit
         PressAndFinish("render_vel");
     }
     EXPECT_EQ(CallsOf(Gui()), (Calls{{scene}, {scene}}));
-    EXPECT_EQ(CallsOf(Console()), (Calls{{scene}}));
+    EXPECT_EQ(CallsOf(Console()), (Calls{{"-p", "2", scene}}));
     EXPECT_EQ(CountLogged(CommandLine(Gui(), scene), XSI::siInfoMsg), 2);
-    EXPECT_EQ(CountLogged(CommandLine(Console(), scene), XSI::siInfoMsg), 1);
+    EXPECT_EQ(CountLogged("\"" + Console().string() + "\" -p 2 \"" + scene + "\"", XSI::siInfoMsg), 1);
     EXPECT_TRUE(Messages(XSI::siErrorMsg).empty());
+}
+
+struct RunSettings {
+    int brmode;
+    int threads;
+    const char* servers;
+    std::vector<std::string> options;  // between the executable and the file
+    std::string shown;                 // the options in the logged command line
+};
+
+// The page's Threads (above 0) and render servers (when set) reach the console renderer's
+// command line, each argument its own; the GUI's command line stays the executable and the file.
+TEST_F(RendererLaunchTest, RunSettingsReachTheConsoleRenderer) {
+    const std::string scene = temp_ / "scene.xml";
+    const RunSettings cases[] = {
+        {1, 4, "render1;render2:7555", {"-p", "4", "-c", "render1;render2:7555"}, " -p 4 -c \"render1;render2:7555\""},
+        {1, 0, "farm", {"-c", "farm"}, " -c farm"},
+        {1, 10, "", {"-p", "10"}, " -p 10"},
+        {1, 0, "", {}, ""},
+        {1, 1, "a b;c", {"-p", "1", "-c", "a b;c"}, " -p 1 -c \"a b;c\""},
+        {0, 4, "render1;render2", {}, ""},
+    };
+    for (const RunSettings& run : cases) {
+        SCOPED_TRACE(run.shown);
+        XSI::host::ClearLog();
+        fs::remove(Console().string() + ".calls");
+        fs::remove(Gui().string() + ".calls");
+        Set("brmode", run.brmode);
+        Set("bthreads", run.threads);
+        Set("bservers", XSI::CValue(run.servers));
+        PressAndFinish("render_vel");
+        const fs::path executable = run.brmode == 1 ? Console() : Gui();
+        std::vector<std::string> arguments = run.options;
+        arguments.push_back(scene);
+        EXPECT_EQ(CallsOf(executable), (Calls{arguments}));
+        EXPECT_TRUE(Logged("\"" + executable.string() + "\"" + run.shown + " \"" + scene + "\"", XSI::siInfoMsg))
+            << ::testing::PrintToString(Messages());
+    }
 }
 
 // Without a scene file written in this run nothing starts; after one, a refused export still

@@ -46,6 +46,11 @@ void WriteStandInRenderer(const fs::path& script) {
     fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
+void InstallStandInConsoleRenderer(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    fs::copy_file(OSTRAKE_STAND_IN_CONSOLE_RENDERER, path, fs::copy_options::overwrite_existing);
+}
+
 std::vector<std::vector<std::string>> CallsOf(const fs::path& script) {
     std::vector<std::vector<std::string>> calls;
     std::ifstream in(CallsFile(script));
