@@ -45,6 +45,16 @@ void Append(std::vector<OptionDefinition>& options, std::vector<OptionDefinition
     for (OptionDefinition& option : more) options.push_back(std::move(option));
 }
 
+// render --servers LIST: a change of the setting bservers.
+OptionDefinition ServersOption(CommandLine& out) {
+    return {.names = "--servers",
+            .placeholder = "LIST",
+            .description = "render on these render servers, HOST[:PORT] separated by \";\"\n"
+                           "(the setting bservers; velorin.exe only)",
+            .needs = "a LIST",
+            .take = [&out](const std::string& list) { out.changes.push_back({"--servers " + list, "bservers", list}); }};
+}
+
 CommandDefinition Export(CommandLine& out, Command command) {
     const bool render = command == Command::Render;
     CommandDefinition definition{
@@ -78,16 +88,9 @@ CommandDefinition Export(CommandLine& out, Command command) {
                          out.camera = name;
                          out.changes.push_back({"--camera " + name, "bcamera", name});
                      }}}};
+    if (render) definition.options.push_back(ServersOption(out));
     Append(definition.options, SceneInputOptions(out));
     if (render) {
-        definition.options.push_back({.names = "--servers",
-                                      .placeholder = "LIST",
-                                      .description = "render on these render servers, HOST[:PORT] separated by \";\"\n"
-                                                     "(the setting bservers; velorin.exe only)",
-                                      .needs = "a LIST",
-                                      .take = [&out](const std::string& list) {
-                                          out.changes.push_back({"--servers " + list, "bservers", list});
-                                      }});
         definition.footer += "The renderer is the setting binPath's vlrgui.exe, or velorin.exe with --set brmode=1 (on\n"
                              "this platform the same names without \".exe\" where only those exist); it starts on\n"
                              "the file written and runs on its own. velorin.exe also takes -p with the setting\n"
@@ -183,7 +186,7 @@ std::string CropFault(const CommandLine& out) {
 CommandDefinition RenderView(CommandLine& out) {
     CommandDefinition definition{
         .command = Command::RenderView,
-        .synopsis = "[SCENE] [--size WxH] [--crop L,B,W,H] [--color R,G,B,A] -o FRAME.png [OPTIONS]",
+        .synopsis = "[SCENE] -o FRAME.png [--size WxH] [--crop L,B,W,H] [OPTIONS]",
         .description = "Renders a frame of SCENE through the plug-in's renderer item, as the host's render view\n"
                        "does, and writes it as a PNG image.",
         .footer = "The plug-in's renderer item \"Velorin Renderer\" exports the scene into a temporary folder,\n"

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "render/stand_in_images.h"
+#include "render/stand_in_renderer.h"
 #include "run_ostrake.h"
 #include "support/files.h"
 
@@ -77,6 +79,17 @@ size_t Threads(pid_t process) {
     return threads;
 }
 
+// How many processes run the program at `path` now.
+size_t ProcessesRunning(const fs::path& path) {
+    std::error_code error;
+    size_t count = 0;
+    for (fs::directory_iterator entry("/proc", error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code unreadable;
+        if (fs::read_symlink(entry->path() / "exe", unreadable) == path) ++count;
+    }
+    return count;
+}
+
 struct Interrupt {
     int signal;
     std::string name;
@@ -130,17 +143,46 @@ TEST(app_cli_interrupt, ASignalDuringAnAnimationKeepsTheFramesBefore) {
 // picture is written. The command watches for the signal on a thread of its own: once that is
 // there, the signal is caught.
 TEST(app_cli_interrupt, ASignalAbortsTheRenderView) {
-    TempFolder temp;
+    TempFolder temp, elsewhere;
     const fs::path picture = temp.Path() / "frame.png";
+    const std::string noRenderer = (elsewhere.Path() / "no renderer").string();
     for (const Interrupt& interrupt : kInterrupts) {
         SCOPED_TRACE(interrupt.name);
         // 640 x 480 pixels take 336 tiles of 40 ms each.
-        RunningOstrake running({"renderview", "-o", picture.string()}, {temp.Path()});
+        RunningOstrake running({"renderview", "-o", picture.string(), "--set", "binPath=" + noRenderer}, {temp.Path()});
         ASSERT_TRUE(SignalWhen(running, interrupt.signal, [&] { return Threads(running.Pid()) >= 2; }));
         const OstrakeRun run = running.Finish();
         EXPECT_EQ(run.exitStatus, 130) << run.err;
-        EXPECT_EQ(run.err, "ostrake: interrupted by " + interrupt.name + "\n");
+        EXPECT_EQ(run.err, "WARNING: No renderer at " + noRenderer +
+                               "/velorin.exe: the frame is filled with the renderer property's colour\n"
+                               "ostrake: interrupted by " +
+                               interrupt.name + "\n");
         EXPECT_TRUE(FolderEntries(temp.Path()).empty());
+    }
+}
+
+// A signal while the console renderer renders ends the renderer too: the command waits for it,
+// leaves no temporary folder and writes no picture.
+TEST(app_cli_interrupt, ASignalEndsTheRendererOfTheRenderView) {
+    TempFolder temp, systemTemp;
+    const fs::path renderer = temp.Path() / "bin" / "velorin.exe";
+    InstallStandInConsoleRenderer(renderer);
+    const RunOptions options(temp.Path(), {"TMPDIR=" + systemTemp.Path().string(),
+                                           std::string(stand_in::kPauseVariable) + "=60000"});
+    for (const Interrupt& interrupt : kInterrupts) {
+        SCOPED_TRACE(interrupt.name);
+        fs::remove(renderer.string() + ".calls");
+        RunningOstrake running({"renderview", FixtureScene("quad_and_camera.scene.json"), "-o", "frame.png", "--set",
+                                "binPath=" + renderer.parent_path().string()},
+                               options);
+        ASSERT_TRUE(SignalWhen(running, interrupt.signal, [&] { return ProcessesRunning(renderer) == 1; }));
+        const OstrakeRun run = running.Finish();
+        EXPECT_EQ(run.exitStatus, 130) << run.err;
+        EXPECT_EQ(run.err, "ostrake: interrupted by " + interrupt.name + "\n");
+        EXPECT_EQ(ProcessesRunning(renderer), 0u);
+        EXPECT_EQ(CallsOf(renderer).size(), 1u);
+        EXPECT_FALSE(fs::exists(temp.Path() / "frame.png"));
+        EXPECT_TRUE(FolderEntries(systemTemp.Path()).empty());
     }
 }
 

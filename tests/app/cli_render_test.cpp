@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "png_picture.h"
+#include "render/stand_in_images.h"
 #include "render/stand_in_renderer.h"
 #include "run_ostrake.h"
 #include "support/files.h"
@@ -86,7 +87,12 @@ TEST_F(app_cli_render, RenderStartsTheRendererOnTheFileWritten) {
     };
     const std::vector<Case> cases = {
         {{}, {{out}}, {}, out},
-        {{"--set", "brmode=1"}, {}, {{out}}, out},
+        {{"--set", "brmode=1"}, {}, {{"-p", "2", out}}, out},
+        {{"--set", "brmode=1", "--set", "bthreads=4", "--servers", "render1;render2:7555"},
+         {},
+         {{"-p", "4", "-c", "render1;render2:7555", out}},
+         out},
+        {{"--servers", "render1"}, {{out}}, {}, out},
         {{"--set", "brmode=2"}, {{out}}, {}, out},
         {{"--anim"}, {{temp_ / "renders/out_4.xml"}}, {}, temp_ / "renders/out.lxq"},
     };
@@ -207,8 +213,9 @@ TEST_F(app_cli_render, PreviewWritesTheMaterialAndRendersThePreviewScene) {
     EXPECT_TRUE(CallsOf(Console()).empty());
 }
 
-// The frame is the renderer item's: its colour (clamped, packed as the item packs it) inside the
-// crop window, transparent outside, with the bottom row of the frame at the bottom of the image.
+// Without a renderer the frame is the renderer item's colour (clamped, packed as the item packs
+// it) inside the crop window, transparent outside, with the bottom row of the frame at the bottom
+// of the image; a warning names the renderer looked for.
 TEST_F(app_cli_render, RenderViewWritesTheFrameAsAPicture) {
     struct Case {
         std::vector<std::string> arguments;
@@ -225,11 +232,14 @@ TEST_F(app_cli_render, RenderViewWritesTheFrameAsAPicture) {
     };
     for (const Case& view : cases) {
         SCOPED_TRACE(::testing::PrintToString(view.arguments));
-        std::vector<std::string> arguments = {"renderview", "-o", "views/frame.png"};
+        std::vector<std::string> arguments = {"renderview", "-o", "views/frame.png", "--set", BinPath()};
         arguments.insert(arguments.end(), view.arguments.begin(), view.arguments.end());
         const OstrakeRun run = Run(arguments);
         ASSERT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_TRUE(std::regex_match(run.err, std::regex("Wrote views/frame\\.png: " + std::to_string(view.width) + " x " +
+        const std::string warning = "WARNING: No renderer at " + Console().string() +
+                                    ": the frame is filled with the renderer property's colour\n";
+        ASSERT_TRUE(run.err.starts_with(warning)) << run.err;
+        EXPECT_TRUE(std::regex_match(run.err.substr(warning.size()), std::regex("Wrote views/frame\\.png: " + std::to_string(view.width) + " x " +
                                                          std::to_string(view.height) + " pixels, " + std::to_string(view.tiles) +
                                                          " tiles?, .* in .*\n")))
             << run.err;
@@ -246,6 +256,60 @@ TEST_F(app_cli_render, RenderViewWritesTheFrameAsAPicture) {
             }
         }
     }
+}
+
+// With the console renderer in binPath, the picture is the renderer's final image as the render
+// view shows it, inside the crop window; on a terminal the bar follows each image as it comes.
+// Nothing is left in the temporary folder, and the scene's own output is not written.
+TEST_F(app_cli_render, RenderViewWritesTheRenderersPicture) {
+    InstallStandInConsoleRenderer(Console());
+    TempFolder systemTemp;
+    const OstrakeRun run = RunOstrake(
+        {"renderview", FixtureScene("quad_and_camera.scene.json"), "-o", "frame.png", "--size", "70x40", "--crop",
+         "5,3,40,20", "--set", BinPath()},
+        RunOptions(temp_.Path(), {"OSTRAKE_ADDON_PATH=" + addons_.string(), "TMPDIR=" + systemTemp.Path().string(),
+                                  std::string(stand_in::kPauseVariable) + "=250"})
+            .OnTerminal());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    // 40 x 20 pixels are two tiles; each of the three images comes in both.
+    EXPECT_TRUE(Has(run.err, "\r\033[KRendering [")) << run.err;
+    EXPECT_TRUE(Has(run.err, "\r\033[KRendering, image 2 [")) << run.err;
+    EXPECT_TRUE(Has(run.err, "\r\033[KRendering, image 3 [")) << run.err;
+    EXPECT_FALSE(Has(run.err, "Rendering, image 4")) << run.err;
+    EXPECT_TRUE(Has(run.err, "Wrote frame.png: 70 x 40 pixels, 6 tiles, ")) << run.err;
+    EXPECT_FALSE(Has(run.err, "WARNING")) << run.err;
+
+    const Picture picture = ReadPicture(temp_.Path() / "frame.png");
+    ASSERT_EQ(picture.width, 70u);
+    ASSERT_EQ(picture.height, 40u);
+    for (unsigned int y = 0; y < 40; ++y) {
+        for (unsigned int x = 0; x < 70; ++x) {
+            const bool inside = x >= 5 && x < 45 && y >= 3 && y < 23;
+            ASSERT_EQ(picture.pixels[size_t(39 - y) * 70 + x], inside ? stand_in::ShownPixel(stand_in::kFinalImage, x, y, 40) : 0u)
+                << x << ", " << y;
+        }
+    }
+    const Calls calls = CallsOf(Console());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(calls[0].begin() + 4, calls[0].end() - 1), (std::vector<std::string>{"-p", "2", "-z"}));
+    EXPECT_TRUE(FolderEntries(systemTemp.Path()).empty());
+    EXPECT_FALSE(fs::exists(temp_.Path() / "tmp.xml"));
+}
+
+// A renderer that fails is an error naming it and its exit status; no picture is written.
+TEST_F(app_cli_render, RenderViewReportsAFailingRenderer) {
+    InstallStandInConsoleRenderer(Console());
+    TempFolder systemTemp;
+    const OstrakeRun run = RunOstrake(
+        {"renderview", FixtureScene("quad_and_camera.scene.json"), "-o", "frame.png", "--size", "40x30", "--set", BinPath()},
+        RunOptions(temp_.Path(), {"OSTRAKE_ADDON_PATH=" + addons_.string(), "TMPDIR=" + systemTemp.Path().string(),
+                                  std::string(stand_in::kPauseVariable) + "=100", std::string(stand_in::kExitVariable) + "=3"}));
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_TRUE(Has(run.err, "ERROR: Renderer failed: " + Console().string() + ": exit status 3\n")) << run.err;
+    EXPECT_TRUE(Has(run.err, "ostrake: the renderer item \"Velorin Renderer\" did not render the frame; nothing was written\n"))
+        << run.err;
+    EXPECT_FALSE(fs::exists(temp_.Path() / "frame.png"));
+    EXPECT_TRUE(FolderEntries(systemTemp.Path()).empty());
 }
 
 }  // namespace

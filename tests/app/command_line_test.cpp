@@ -126,7 +126,7 @@ TEST(app_command_line, ALineReportsItsFirstFault) {
         {{"export", "a", "--", "b"}, "unexpected argument \"b\" (export takes one SCENE)"},
         {{"export", "a", "--", "--frob"}, "unexpected argument \"--frob\" (export takes one SCENE)"},
         {{"export", "--", "a", "-v"}, "unexpected argument \"-v\" (export takes one SCENE)"},
-        {{"renderview", "-o", "f.png", "--", "a"}, "unexpected argument \"a\" (renderview takes no SCENE)"},
+        {{"renderview", "-o", "f.png", "--", "a", "b"}, "unexpected argument \"b\" (renderview takes one SCENE)"},
         {{"export", "--frob=1"}, "unknown option \"--frob=1\""},
         {{"export", "-vo"}, "-o needs a FILE"},
         {{"export", "-o", "-v", "a"}, "-o needs a FILE"},
