@@ -66,7 +66,7 @@ XSI::CStatus ConsoleRender::Render(XSI::RendererContext& context, RenderAbort& a
     command.options.push_back("-z");
     Log(command.CommandLine());
 
-    // Declared after the folder, the renderer ends before the folder goes.
+    // The renderer ends with this call, before the folder goes with the object.
     RendererProcess renderer;
     if (!renderer.Start(command, folder_ / kOutputFile)) return XSI::CStatus::Fail;
     RenderedImageFile image(folder_ / kImageFile, request_.width, request_.height);

@@ -47,13 +47,15 @@ bool IsPlain(const std::string& argument) {
 
 // The renderer starts as from a desktop: no descriptors of the host beyond the standard
 // three, no blocked signals, and the default action for the signals a host often ignores. A
-// watched renderer leads a process group of its own and writes its output to a file.
+// watched renderer leads a process group of its own, reads nothing (a process group in the
+// background that read the terminal would be stopped) and writes its output to a file.
 class SpawnSettings {
 public:
     explicit SpawnSettings(const WatchedStart* watched) {
         posix_spawn_file_actions_init(&actions_);
         short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
         if (watched) {
+            posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
             posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, watched->outputFile.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
             posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO);

@@ -37,7 +37,8 @@ bool ExecutableExists(const std::string& named);
 
 // How a renderer that the plug-in watches is started.
 struct WatchedStart {
-    // Its standard output and error go to this file (made or emptied) instead of the host's.
+    // Its standard output and error go to this file (made or emptied) instead of the host's;
+    // its standard input is empty.
     std::string outputFile;
 };
 
