@@ -251,5 +251,37 @@ TEST_F(ExportDriverTest, AFileWhereTheFolderShouldBeIsReported) {
     EXPECT_EQ(ReadFile(temp_ / "renders"), "not a folder");
 }
 
+// A scene file of the caller's own (the renderer item's): written with its side files where the
+// caller says, with the film's size it gives, at the time it gives; not an export of the user's,
+// so fileExport's folder, the last export's path, sceneWritten and the queue stay as they were,
+// whether it is written or fails.
+TEST_F(ExportDriverTest, AnOwnSceneFileIsNoExportOfTheUsers) {
+    BuildMinimalScene();
+    AddSettingsProperty();
+    Set("Width", 100);
+    Set("Height", 100);
+    Press("export_vel");
+    const std::map<std::string, std::string> userFiles = FolderContents(temp_.Path());
+    State().queueText = "room_1.xml\n";
+    const TempFolder own;
+
+    XSI::host::ClearLog();
+    EXPECT_EQ(ExportSceneTo(3.0, {own / "render.xml", {320, 180}}), ExportOutcome::Written);
+    const std::string scene = ReadFile(own.Path() / "render.xml");
+    EXPECT_NE(scene.find("<integer name=\"width\" value=\"320\"/>"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("<integer name=\"height\" value=\"180\"/>"), std::string::npos) << scene;
+    EXPECT_EQ(FolderEntries(own.Path()), (std::set<std::string>{"render.xml", "render_quad.obj", "render_quad.mtl"}));
+    EXPECT_EQ(State().exportTime, 3.0);
+    EXPECT_TRUE(Messages(2).empty());
+
+    EXPECT_EQ(ExportSceneTo(3.0, {own / "missing/render.xml", {320, 180}}), ExportOutcome::Failed);
+    EXPECT_FALSE(fs::exists(own.Path() / "missing"));
+
+    EXPECT_EQ(FolderContents(temp_.Path()), userFiles);
+    EXPECT_EQ(State().sceneFilePath, temp_ / "scene.xml");
+    EXPECT_TRUE(State().sceneWritten);
+    EXPECT_EQ(State().queueText, "room_1.xml\n");
+}
+
 }  // namespace
 }  // namespace ostrake::testing
