@@ -67,7 +67,7 @@ protected:
     void SetUp() override {
         PluginTest::SetUp();
         setenv("TMPDIR", systemTemp_.Path().c_str(), 1);
-        setenv(stand_in::kPauseVariable, "250", 1);
+        setenv(stand_in::kPauseVariable, "400", 1);
         BuildMinimalScene();
         AddSettingsProperty();
         Set("binPath", XSI::CValue(XSI::CString(bin_.string())));
