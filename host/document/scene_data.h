@@ -53,9 +53,13 @@ struct MeshData {
 };
 
 // Render hairs in object space: strandSizes[s] vertices each, positions one after another.
+// `radii` is empty, or holds one radius per position; a vertex without one has the default.
 struct HairData {
+    static constexpr float kDefaultRadius = 0.2f;
+
     std::vector<int32_t> strandSizes;
     std::vector<std::array<float, 3>> positions;
+    std::vector<float> radii;
 };
 
 // One ICE attribute of a point cloud. A constant array holds one element that every index reads.

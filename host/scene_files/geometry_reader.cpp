@@ -86,8 +86,32 @@ void ReadMeshGeometry(SceneBuilder& builder, ObjectId object, const JsonAt& geom
     builder.SetMesh(object, std::move(mesh));
 }
 
+namespace {
+
+// One radius per vertex, a list per strand as long as the strand.
+std::vector<float> ReadHairRadii(const JsonAt& radii, const std::vector<int32_t>& strandSizes) {
+    const size_t count = radii.RequireArray("radii (a list of numbers per strand)");
+    if (count != strandSizes.size()) {
+        radii.Fail("expected " + std::to_string(strandSizes.size()) + " lists of radii (one per strand), got " +
+                   std::to_string(count));
+    }
+    std::vector<float> values;
+    for (size_t s = 0; s < count; ++s) {
+        const JsonAt strand = radii.Item(s);
+        const size_t vertices = strand.RequireArray("radii (one per vertex of the strand)");
+        if (vertices != static_cast<size_t>(strandSizes[s])) {
+            strand.Fail("expected " + std::to_string(strandSizes[s]) + " radii (one per vertex of the strand), got " +
+                        std::to_string(vertices));
+        }
+        for (size_t v = 0; v < vertices; ++v) values.push_back(static_cast<float>(strand.Item(v).Number()));
+    }
+    return values;
+}
+
+}  // namespace
+
 void ReadHairGeometry(SceneBuilder& builder, ObjectId object, const JsonAt& geometry) {
-    geometry.RequireObject({"strands"});
+    geometry.RequireObject({"strands", "radii"});
     HairData hair;
     if (std::optional<JsonAt> strands = geometry.Member("strands")) {
         size_t count = strands->RequireArray("strands (lists of [x, y, z] positions)");
@@ -102,6 +126,7 @@ void ReadHairGeometry(SceneBuilder& builder, ObjectId object, const JsonAt& geom
             hair.strandSizes.push_back(static_cast<int32_t>(vertices));
         }
     }
+    if (std::optional<JsonAt> radii = geometry.Member("radii")) hair.radii = ReadHairRadii(*radii, hair.strandSizes);
     builder.SetHair(object, std::move(hair));
 }
 

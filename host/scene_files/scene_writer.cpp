@@ -351,7 +351,23 @@ private:
             json_.EndArray();
         }
         json_.EndArray();
+        if (!hair.radii.empty()) HairRadii(hair);
         json_.EndObject();
+    }
+
+    // The radii as the loader reads them: a list per strand (a vertex without one has the default).
+    void HairRadii(const HairData& hair) {
+        json_.Key("radii");
+        json_.BeginArray();
+        size_t vertex = 0;
+        for (int32_t size : hair.strandSizes) {
+            json_.BeginArray(true);
+            for (int32_t v = 0; v < size; ++v, ++vertex) {
+                json_.Single(vertex < hair.radii.size() ? hair.radii[vertex] : HairData::kDefaultRadius);
+            }
+            json_.EndArray();
+        }
+        json_.EndArray();
     }
 
     void AttributeValue(const IceAttribute& attribute, size_t index) {

@@ -31,6 +31,7 @@ CRenderHairAccessor::CRenderHairAccessor(std::shared_ptr<const HairData> hair, i
 bool CRenderHairAccessor::Next() {
     if (!hair_) return false;
     chunkBegin_ = chunkEnd_;
+    chunkHair_ = nextHair_;
     if (nextHair_ >= deliverable_) return false;
     const size_t chunk = static_cast<size_t>(std::max(chunkSize_, int32_t{1}));
     const size_t last = std::min(deliverable_, nextHair_ + chunk);
@@ -38,13 +39,40 @@ bool CRenderHairAccessor::Next() {
     return true;
 }
 
+size_t CRenderHairAccessor::DeliveredEnd() const {
+    // A hair record whose sizes promise more vertices than it holds delivers those it holds.
+    return std::max(chunkBegin_, std::min(chunkEnd_, hair_->positions.size()));
+}
+
 CStatus CRenderHairAccessor::GetVertexPositions(CFloatArray& positions) const {
     if (!hair_) return CStatus::Fail;
-    // A hair record whose sizes promise more vertices than it holds delivers those it holds.
-    const size_t end = std::min(chunkEnd_, hair_->positions.size());
-    const size_t vertices = end > chunkBegin_ ? end - chunkBegin_ : 0;
+    const size_t vertices = DeliveredEnd() - chunkBegin_;
     positions.Resize(static_cast<int>(3 * vertices));
     if (vertices > 0) std::memcpy(positions.GetArray(), hair_->positions[chunkBegin_].data(), vertices * 3 * sizeof(float));
+    return CStatus::OK;
+}
+
+CStatus CRenderHairAccessor::GetVerticesCount(CLongArray& counts) const {
+    if (!hair_) return CStatus::Fail;
+    const size_t hairs = nextHair_ - chunkHair_;
+    counts.Resize(static_cast<int>(hairs));
+    // The counts keep to the vertices delivered: a hair the record runs out in has those it holds.
+    size_t left = DeliveredEnd() - chunkBegin_;
+    for (size_t h = 0; h < hairs; ++h) {
+        const size_t size = std::min(left, static_cast<size_t>(std::max(hair_->strandSizes[chunkHair_ + h], 0)));
+        counts[static_cast<int>(h)] = static_cast<int32_t>(size);
+        left -= size;
+    }
+    return CStatus::OK;
+}
+
+CStatus CRenderHairAccessor::GetVertexRadiusValues(CFloatArray& radii) const {
+    if (!hair_) return CStatus::Fail;
+    const size_t end = DeliveredEnd();
+    radii.Resize(static_cast<int>(end - chunkBegin_));
+    for (size_t v = chunkBegin_; v < end; ++v) {
+        radii[static_cast<int>(v - chunkBegin_)] = v < hair_->radii.size() ? hair_->radii[v] : HairData::kDefaultRadius;
+    }
     return CStatus::OK;
 }
 

@@ -82,6 +82,12 @@ const Malformed kMalformed[] = {
     {"hair strand of one vertex",
      WithObjects(R"({"name": "h", "type": "hair", "geometry": {"strands": [[[0,0,0]]]}})"),
      "root.children[0].geometry.strands[0]", "expected at least 2 vertex positions, got 1"},
+    {"hair radii of fewer strands",
+     WithObjects(R"({"name": "h", "type": "hair", "geometry": {"strands": [[[0,0,0], [0,1,0]]], "radii": []}})"),
+     "root.children[0].geometry.radii", "expected 1 lists of radii (one per strand), got 0"},
+    {"hair radii short of a strand",
+     WithObjects(R"({"name": "h", "type": "hair", "geometry": {"strands": [[[0,0,0], [0,1,0]]], "radii": [[0.1]]}})"),
+     "root.children[0].geometry.radii[0]", "expected 2 radii (one per vertex of the strand), got 1"},
     {"point attributes of unequal length",
      WithObjects(R"({"name": "p", "type": "pointcloud", "geometry": {"attributes":
         {"PointPosition": [[0,0,0], [1,1,1]], "Size": 0.5, "Age": [1]}}})"),

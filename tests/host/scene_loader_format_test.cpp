@@ -196,6 +196,7 @@ TEST_F(host_scene_format, HairHoldsItsStrands) {
     EXPECT_EQ(hair.strandSizes, (std::vector<int32_t>{2, 3}));
     ASSERT_EQ(hair.positions.size(), 5u);
     EXPECT_EQ(hair.positions[4], (std::array<float, 3>{1, 2, 0}));
+    EXPECT_EQ(hair.radii, (std::vector<float>{0.5f, 0.25f, 0.125f, 0.125f, 0.0625f}));
 }
 
 TEST_F(host_scene_format, PointCloudAttributesKeepTheFilesOrderAndKinds) {

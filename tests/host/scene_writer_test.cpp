@@ -102,7 +102,12 @@ private:
         if (node.primitive != XSI::host::kNoObject) {
             const Node& primitive = d_.At(node.primitive);
             if (primitive.mesh) Mesh(depth + 1, *primitive.mesh);
-            if (primitive.hair) Line(depth + 1, "hair " + std::to_string(primitive.hair->positions.size()));
+            if (primitive.hair) {
+                std::ostringstream text;
+                text << "hair " << primitive.hair->positions.size() << " | radii";
+                for (float radius : primitive.hair->radii) text << " " << radius;
+                Line(depth + 1, text.str());
+            }
             if (primitive.pointCloud) {
                 for (const auto& attribute : primitive.pointCloud->attributes) {
                     std::ostringstream text;

@@ -63,6 +63,46 @@ TEST(HairAccessorTest, DeliversTheFirstRequestedHairsInChunksOfAtMostTheChunkSiz
     }
 }
 
+// Per chunk: the vertex count of each hair and the radius of each vertex, which the positions
+// match; vertices without a radius of their own have the default, and a record that runs out of
+// positions counts only the vertices it delivers.
+TEST(HairAccessorTest, CountsAndRadiiFollowTheChunksPositions) {
+    SceneBuilder scene;
+    const ObjectId object = scene.AddObject(scene.Root(), "fur", "hair");
+    XSI::host::HairData hair;
+    hair.strandSizes = {2, 3, 4};
+    for (int v = 0; v < 7; ++v) hair.positions.push_back({static_cast<float>(v), 0, 0});  // two short of the last
+    hair.radii = {0.5f, 0.25f, 0.125f};
+    scene.SetHair(object, std::move(hair));
+    XSI::CRenderHairAccessor accessor =
+        XSI::HairPrimitive(XSI::X3DObject(scene.Ref(object)).GetActivePrimitive()).GetRenderHairAccessor(-1, 2);
+    XSI::CLongArray counts;
+    XSI::CFloatArray radii, positions;
+    const auto values = [](const auto& array) {
+        std::vector<double> out;
+        for (int i = 0; i < array.GetCount(); ++i) out.push_back(array[i]);
+        return out;
+    };
+    accessor.GetVerticesCount(counts);
+    EXPECT_EQ(counts.GetCount(), 0) << "before the first chunk";
+    const float d = XSI::host::HairData::kDefaultRadius;
+    const std::vector<std::vector<double>> expectedCounts = {{2, 3}, {2}}, expectedRadii = {{0.5, 0.25, 0.125, d, d}, {d, d}};
+    for (size_t chunk = 0; chunk < 2; ++chunk) {
+        SCOPED_TRACE(chunk);
+        ASSERT_TRUE(accessor.Next());
+        EXPECT_EQ(accessor.GetVerticesCount(counts), XSI::CStatus::OK);
+        EXPECT_EQ(accessor.GetVertexRadiusValues(radii), XSI::CStatus::OK);
+        accessor.GetVertexPositions(positions);
+        EXPECT_EQ(values(counts), expectedCounts[chunk]);
+        EXPECT_EQ(values(radii), expectedRadii[chunk]);
+        EXPECT_EQ(static_cast<size_t>(positions.GetCount()), 3 * expectedRadii[chunk].size());
+    }
+    EXPECT_FALSE(accessor.Next());
+    accessor.GetVerticesCount(counts);
+    accessor.GetVertexRadiusValues(radii);
+    EXPECT_EQ(counts.GetCount() + radii.GetCount(), 0) << "after the last chunk";
+}
+
 TEST(HairAccessorTest, OnlyAHairObjectsPrimitiveIsAHairPrimitive) {
     SceneBuilder scene;
     const ObjectId mesh = scene.AddObject(scene.Root(), "mesh", "polymsh");
