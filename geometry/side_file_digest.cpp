@@ -2,13 +2,13 @@
 
 namespace ostrake {
 
-SideFileDigest::SideFileDigest(SideFileReuse* frames, const XSI::X3DObject& object, std::string sceneName)
+SideFileDigest::SideFileDigest(SideFileReuse* frames, const XSI::X3DObject& object, std::string sceneName, int part)
     : frames_(frames), digest_(frames ? std::make_unique<GeometryDigest>() : nullptr), object_(&object),
-      sceneName_(std::move(sceneName)) {}
+      sceneName_(std::move(sceneName)), part_(part) {}
 
 bool SideFileDigest::NamesEarlierFile() {
     if (!digest_) return false;
-    earlierFile_ = frames_->EarlierFile(*object_, digest_->Finish(), sceneName_);
+    earlierFile_ = frames_->EarlierFile(*object_, digest_->Finish(), sceneName_, part_);
     return !earlierFile_.empty();
 }
 

@@ -16,8 +16,9 @@ namespace ostrake {
 class SideFileDigest {
 public:
     // For the object's side file, which the scene names `sceneName` in this frame; `frames`: the
-    // side files of the animation's earlier frames, or nullptr outside an animation export.
-    SideFileDigest(SideFileReuse* frames, const XSI::X3DObject& object, std::string sceneName);
+    // side files of the animation's earlier frames, or nullptr outside an animation export. An
+    // object with several side files gives each its own `part`.
+    SideFileDigest(SideFileReuse* frames, const XSI::X3DObject& object, std::string sceneName, int part = 0);
 
     bool Active() const { return digest_ != nullptr; }
     void Note(const void* data, size_t bytes) {
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<GeometryDigest> digest_;
     const XSI::X3DObject* object_;
     std::string sceneName_;
+    int part_;
     std::string earlierFile_;
 };
 

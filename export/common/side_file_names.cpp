@@ -41,23 +41,32 @@ std::string SafeFileNamePart(std::string_view name) {
     return safe;
 }
 
-size_t SideFileNamePartRoom(std::string_view sceneStem) {
-    const size_t used = kTemporaryNameExtra + sceneStem.size() + 1 + 4;
+size_t SideFileNamePartRoom(std::string_view sceneStem, size_t extensionBytes) {
+    const size_t used = kTemporaryNameExtra + sceneStem.size() + 1 + extensionBytes;
     return used + kLeastRoom < kMaxFileNameBytes ? kMaxFileNameBytes - used : kLeastRoom;
+}
+
+std::string SideFileNames::Unique(const std::string& wanted, size_t maxBytes) {
+    std::string name = CutOnCharacter(wanted, maxBytes);
+    for (int number = 2; taken_.contains(CaseFolded(name)); ++number) {
+        const std::string suffix = "_" + text::Number(number);
+        name = CutOnCharacter(wanted, maxBytes > suffix.size() ? maxBytes - suffix.size() : 0) + suffix;
+    }
+    taken_.insert(CaseFolded(name));
+    return name;
 }
 
 std::string SideFileNames::NamePart(const XSI::X3DObject& mesh, size_t maxBytes) {
     const ObjectKey key = KeyOf(mesh.GetRef());
     if (auto known = byObject_.find(key); known != byObject_.end()) return known->second;
-    const std::string safe = SafeFileNamePart(mesh.GetName().Str());
-    std::string name = CutOnCharacter(safe, maxBytes);
-    for (int number = 2; taken_.contains(CaseFolded(name)); ++number) {
-        const std::string suffix = "_" + text::Number(number);
-        name = CutOnCharacter(safe, maxBytes > suffix.size() ? maxBytes - suffix.size() : 0) + suffix;
-    }
-    taken_.insert(CaseFolded(name));
+    const std::string name = Unique(SafeFileNamePart(mesh.GetName().Str()), maxBytes);
     byObject_.emplace(key, name);
     return name;
+}
+
+std::string SideFileNames::NamePart(const XSI::X3DObject& object, std::string_view suffix, size_t maxBytes) {
+    const size_t room = maxBytes > suffix.size() ? maxBytes - suffix.size() : 0;
+    return Unique(CutOnCharacter(SafeFileNamePart(object.GetName().Str()), room) + std::string(suffix), maxBytes);
 }
 
 bool SideFileNames::HasNamePart(const XSI::X3DObject& mesh) const { return byObject_.contains(KeyOf(mesh.GetRef())); }

@@ -18,9 +18,9 @@ namespace ostrake {
 std::string SafeFileNamePart(std::string_view name);
 
 // The room left for the name part in the side files of a scene file: a file name, its temporary
-// name while it is written included, fits in 255 bytes with "<stem>_" before the part and a
-// four-byte extension after it.
-size_t SideFileNamePartRoom(std::string_view sceneStem);
+// name while it is written included, fits in 255 bytes with "<stem>_" before the part and an
+// extension of `extensionBytes` bytes, its "." included, after it.
+size_t SideFileNamePartRoom(std::string_view sceneStem, size_t extensionBytes = 4);
 
 // The side-file names given out in one export.
 class SideFileNames {
@@ -30,6 +30,10 @@ public:
     // that name or one that differs from it only in case (so that the files stay apart on a disk
     // that ignores case). An object asked for again keeps the name it was given.
     std::string NamePart(const XSI::X3DObject& mesh, size_t maxBytes);
+    // The name part of one of several side files of an object: its safe name, cut to leave room
+    // for `suffix`, then `suffix`, made unique as NamePart makes a name. Each call gives a name
+    // of its own.
+    std::string NamePart(const XSI::X3DObject& object, std::string_view suffix, size_t maxBytes);
     // Whether the object was given its name part (the mesh section names every mesh that it
     // exports).
     bool HasNamePart(const XSI::X3DObject& mesh) const;
@@ -40,6 +44,10 @@ public:
     std::string Named(const XSI::X3DObject& mesh) const;
 
 private:
+    // `wanted`, cut to `maxBytes`, or the first of `wanted` + "_2", "_3", ... (cut to leave room
+    // for the number) that no earlier name took; noted as taken.
+    std::string Unique(const std::string& wanted, size_t maxBytes);
+
     std::map<ObjectKey, std::string> byObject_;
     std::set<std::string> taken_;  // case-folded
     std::map<ObjectKey, std::string> named_;

@@ -5,8 +5,8 @@
 namespace ostrake {
 
 std::string SideFileReuse::EarlierFile(const XSI::X3DObject& object, const Digest& digest,
-                                       const std::string& thisFramesFile) {
-    const ObjectKey key = KeyOf(object.GetRef());
+                                       const std::string& thisFramesFile, int part) {
+    const Key key{KeyOf(object.GetRef()), part};
     const auto earlier = committed_.find(key);
     if (earlier != committed_.end() && earlier->second.digest == digest) return earlier->second.file;
     thisFrame_[key] = {digest, thisFramesFile};

@@ -20,8 +20,9 @@ public:
 
     // The file name (as the scene names it) of the object's side file from an earlier committed
     // frame whose digest is `digest`, or empty; then this frame's own file is noted for the
-    // frames after it.
-    std::string EarlierFile(const XSI::X3DObject& object, const Digest& digest, const std::string& thisFramesFile);
+    // frames after it. An object that writes several side files tells them apart by `part`.
+    std::string EarlierFile(const XSI::X3DObject& object, const Digest& digest, const std::string& thisFramesFile,
+                            int part = 0);
     // The frame was committed (its files may be named from now on), or not.
     void EndFrame(bool committed);
 
@@ -30,7 +31,8 @@ private:
         Digest digest;
         std::string file;
     };
-    std::map<ObjectKey, Written> committed_, thisFrame_;
+    using Key = std::pair<ObjectKey, int>;  // the object and its side file's part
+    std::map<Key, Written> committed_, thisFrame_;
 };
 
 }  // namespace ostrake
