@@ -4,10 +4,10 @@
 
 namespace ostrake {
 
-// One hair object: a sphere per vertex of its render hairs, each placed by the object's
-// transformation and referring to its material, queued on `out`. The render hairs are
-// read in chunks of 10000, so that one chunk's vertices are held at a time; with
-// "InstanceEnabled" on nothing is written, but every message is logged.
+// One hair object: its render hairs, read in chunks of 10000 so that one chunk's vertices are
+// held at a time, as a sphere per vertex (hair_spheres.h), or with `bhaircurves` on as the
+// renderer's hair shape with its hair files (hair_curves.h); the shapes are queued on `out`.
+// With "InstanceEnabled" on nothing is written, but every message is logged.
 void ExportHairShapes(const XSI::X3DObject& hair, PieceStream& out);
 
 // The render hairs asked for: "TotalHairs" x "RenderPercentage" / 100, in 64-bit integers.

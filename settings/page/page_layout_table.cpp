@@ -101,6 +101,7 @@ constexpr LayoutStep kMainTab[] = {
     Item("smooth_mesh", "Export normal data"),
     Item("over_geo", "Override Geometry"),
     EndRow(),
+    Item("bhaircurves", "Hair as curves"),
     EndGroup(),
     Row(),
     Button("export_vel", "Export to XML file"),

@@ -61,6 +61,7 @@ std::map<std::string, int> AttributeValues(const std::string& dom, const std::st
 const std::set<std::string> kDefaultControls = {
     "Width", "Height", "gamma", "save_tga", "save_exr", "save_png_16", "mode_rpng", "png_gamut", "save_png", "fileExport", "bcamera",
     "use_hidden_obj", "use_hidden_cam", "use_hidden_light", "use_hidden_surf", "bplymesh", "smooth_mesh", "over_geo",
+    "bhaircurves",
     "brmode", "bengine", "bthreads", "loglevel", "binPath", "bservers", "bframestep",
     "bsurfaceint", "bStricSurfNormals", "bsampler", "pixelsamples", "bfilter",
     "bmatPreview", "bmatPreviewExport", "blxs_file",
