@@ -101,10 +101,18 @@ protected:
 
 TEST_F(ParallelExportTest, ManyThreadsWriteTheFilesAndTheLogOfOne) {
     BuildScene();
-    for (bool ply : {false, true}) {
-        SCOPED_TRACE(ply ? "PLY" : "OBJ");
-        Set("bplymesh", ply);
-        const fs::path serial = temp_.Path() / (ply ? "serial-ply" : "serial"), parallel = temp_.Path() / (ply ? "parallel-ply" : "parallel");
+    struct Form {
+        bool ply, curves;
+        const char* folder;
+        const char* failing;  // the side file in the middle that cannot be written
+    };
+    for (const Form form : {Form{false, false, "", "scene_sheet11.obj"}, Form{true, false, "-ply", "scene_sheet11.ply"},
+                            Form{false, true, "-curves", "scene_fur.hair"}}) {
+        SCOPED_TRACE(form.folder);
+        Set("bplymesh", form.ply);
+        Set("bhaircurves", form.curves);
+        const fs::path serial = temp_.Path() / ("serial" + std::string(form.folder)),
+                       parallel = temp_.Path() / ("parallel" + std::string(form.folder));
         const Outcome one = ExportOn("1", serial);
         const Outcome many = ExportOn("8", parallel);
         ASSERT_GT(one.files.size(), 25u);
@@ -115,15 +123,15 @@ TEST_F(ParallelExportTest, ManyThreadsWriteTheFilesAndTheLogOfOne) {
         // place, every other file is still written and then discarded with it, and the earlier
         // export stays as it was.
         FaultyFileSystem serialFiles, parallelFiles;
-        serialFiles.FailWritesTo((serial / (ply ? "scene_sheet11.ply" : "scene_sheet11.obj")).string());
+        serialFiles.FailWritesTo((serial / form.failing).string());
         const Outcome oneFailing = ExportOn("1", serial, &serialFiles);
-        parallelFiles.FailWritesTo((parallel / (ply ? "scene_sheet11.ply" : "scene_sheet11.obj")).string());
+        parallelFiles.FailWritesTo((parallel / form.failing).string());
         const Outcome manyFailing = ExportOn("8", parallel, &parallelFiles);
         EXPECT_EQ(oneFailing.log, manyFailing.log);
         EXPECT_TRUE(oneFailing.files == one.files);
         EXPECT_TRUE(manyFailing.files == many.files);
-        const std::string failure = std::string("2 Cannot write file: <folder>/scene_sheet11.") + (ply ? "ply" : "obj") +
-                                    ": No space left on device";
+        const std::string failure =
+            "2 Cannot write file: <folder>/" + std::string(form.failing) + ": No space left on device";
         EXPECT_EQ(std::count(manyFailing.log.begin(), manyFailing.log.end(), failure), 1) << failure;
         EXPECT_NE(std::find(manyFailing.log.begin(), manyFailing.log.end(), "4 Export failed: nothing was written"),
                   manyFailing.log.end());
@@ -131,22 +139,33 @@ TEST_F(ParallelExportTest, ManyThreadsWriteTheFilesAndTheLogOfOne) {
 }
 
 // Without a point cloud the hair is built when its place in the scene file comes; with one it
-// waits on disk for it. Either way the file and the log are the same: a cloud with no particles
-// adds nothing to either.
+// waits on disk for it. Either way, in either form, the files and the log are the same: a cloud
+// with no particles adds nothing to them.
 TEST_F(ParallelExportTest, HairComesOutTheSameWithAndWithoutAPointCloud) {
     BuildScene(false);
-    const std::vector<const char*> threads = {"1", "8"};
-    std::vector<Outcome> alone;
-    for (const char* count : threads) alone.push_back(ExportOn(count, temp_.Path() / count / "alone"));
+    const std::vector<std::string> threads = {"1", "8"};
+    const auto folder = [&](bool curves, const std::string& count, const char* kind) {
+        return temp_.Path() / (curves ? "curves" : "spheres") / count / kind;
+    };
+    std::map<bool, std::vector<Outcome>> alone;
+    for (const bool curves : {false, true}) {
+        Set("bhaircurves", curves);
+        for (const std::string& count : threads) alone[curves].push_back(ExportOn(count.c_str(), folder(curves, count, "alone")));
+    }
     scene_.SetPointCloud(scene_.AddObject(scene_.Root(), "empty", "pointcloud"), {});
-    for (size_t i = 0; i < threads.size(); ++i) {
-        SCOPED_TRACE(threads[i]);
-        const Outcome withCloud = ExportOn(threads[i], temp_.Path() / threads[i] / "with-cloud");
-        ASSERT_TRUE(alone[i].files.count("scene.xml"));
-        EXPECT_TRUE(alone[i].files == withCloud.files);
-        EXPECT_EQ(alone[i].log, withCloud.log);
-        const std::string& file = alone[i].files.at("scene.xml");
-        EXPECT_LT(file.rfind("scene_sheet23.obj"), file.find("<shape type=\"sphere\">"));
+    for (const bool curves : {false, true}) {
+        Set("bhaircurves", curves);
+        for (size_t i = 0; i < threads.size(); ++i) {
+            SCOPED_TRACE(std::string(curves ? "curves, " : "spheres, ") + threads[i]);
+            const Outcome withCloud = ExportOn(threads[i].c_str(), folder(curves, threads[i], "with-cloud"));
+            const Outcome& without = alone[curves][i];
+            ASSERT_TRUE(without.files.count("scene.xml"));
+            EXPECT_TRUE(without.files == withCloud.files);
+            EXPECT_EQ(without.log, withCloud.log);
+            const std::string& file = without.files.at("scene.xml");
+            EXPECT_LT(file.rfind("scene_sheet23.obj"), file.find(curves ? "<shape type=\"hair\">" : "<shape type=\"sphere\">"));
+            EXPECT_EQ(without.files.count("scene_fur.hair"), curves ? 1u : 0u);
+        }
     }
 }
 

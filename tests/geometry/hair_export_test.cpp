@@ -8,7 +8,7 @@
 #include "body_test_support.h"
 #include "export/driver/export_driver.h"
 #include "geometry/hair_export.h"
-#include "mesh_scene.h"
+#include "hair_scene.h"
 
 namespace ostrake::testing {
 namespace {
@@ -16,42 +16,10 @@ namespace {
 using XSI::host::HairData;
 using XSI::host::ObjectId;
 
-// `hairs` hairs of `vertices` vertices each; vertex v of hair h at (h, v, 0.5).
-HairData Hairs(int hairs, int vertices) {
-    HairData data;
-    for (int h = 0; h < hairs; ++h) {
-        data.strandSizes.push_back(vertices);
-        for (int v = 0; v < vertices; ++v) data.positions.push_back({static_cast<float>(h), static_cast<float>(v), 0.5f});
-    }
-    return data;
-}
-
-class HairExportTest : public MeshSceneTest {
+class HairExportTest : public HairSceneTest {
 protected:
-    void SetUp() override {
-        MeshSceneTest::SetUp();
-        AddMesh("floor", QuadMesh());
-    }
-    ObjectId AddHair(const std::string& name, HairData hair, int totalHairs, int percentage = 100,
-                     ObjectId parent = XSI::host::kNoObject) {
-        const ObjectId object = scene_.AddObject(parent == XSI::host::kNoObject ? scene_.Root() : parent, name, "hair");
-        scene_.SetHair(object, std::move(hair));
-        scene_.SetParameter(object, "TotalHairs", XSI::CValue(totalHairs));
-        scene_.SetParameter(object, "RenderPercentage", XSI::CValue(percentage));
-        return object;
-    }
     // The scene file from its first sphere to the closing tag.
     std::string Spheres(const std::string& file = "scene.xml") const { return SceneFrom("\n<shape type=\"sphere\">", file); }
-    // The hair messages, in order.
-    std::vector<std::string> HairMessages() const {
-        std::vector<std::string> found;
-        for (const std::string& message : Messages(8)) {
-            for (const char* prefix : {"Segments: ", "Jump: ", "nReqChunkSize: ", "nReqHairCount: ", "nUVs: ", "Chunk: "}) {
-                if (message.rfind(prefix, 0) == 0) found.push_back(message);
-            }
-        }
-        return found;
-    }
 };
 
 std::string Sphere(const std::string& x, const std::string& y, const std::string& z, const std::string& toWorld,
