@@ -137,17 +137,20 @@ inline MeshData BuildGrid(int columns, int rows) {
 // The sheet of n x n quads (2 n^2 triangles).
 inline MeshData BuildGrid(int n) { return BuildGrid(n, n); }
 
-// Curly hairs rising from a patch, so that every coordinate has all its digits.
+// Curly hairs rising from a patch, so that every coordinate has all its digits, each thinning
+// from root to tip.
 inline XSI::host::HairData BuildHair(int hairs, int segments) {
     XSI::host::HairData hair;
     hair.strandSizes.assign(static_cast<size_t>(hairs), segments + 1);
     hair.positions.reserve(static_cast<size_t>(hairs) * static_cast<size_t>(segments + 1));
+    hair.radii.reserve(hair.positions.capacity());
     for (int h = 0; h < hairs; ++h) {
         const double x = std::fmod(h * 0.6180339887, 1.0), z = std::fmod(h * 0.7548776662, 1.0);
         for (int v = 0; v <= segments; ++v) {
             const double t = static_cast<double>(v) / segments;
             hair.positions.push_back({static_cast<float>(x + 0.05 * std::sin(7 * t + h)), static_cast<float>(0.3 * t),
                                       static_cast<float>(z + 0.05 * std::cos(5 * t + h))});
+            hair.radii.push_back(static_cast<float>(0.004 - 0.002 * t));
         }
     }
     return hair;

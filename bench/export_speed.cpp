@@ -4,19 +4,21 @@
 //   mesh       one mesh of 2 000 000 triangles (node normals and UVs), as OBJ and as PLY
 //   meshes     200 meshes of 10 000 triangles, as OBJ, on one thread and on every core; the two
 //              exports must give the same bytes
-//   hair       100 000 hairs of 10 segments
+//   hair       100 000 hairs of 10 segments, a sphere per vertex
+//   curves     the same hairs as the renderer's hair shape, with a binary hair file
 //   particles  1 000 000 particles, each with its own size
 //
 // Every export is a scene export through the driver (a camera and the geometry), into a folder
 // of its own. Prints, per round: wall seconds, processor seconds (user and system), output
 // bytes, MB/s (10^6 bytes of output per second), the export's peak memory above the loaded
 // scene (and the share of the host's message log in it), dd's seconds for the same bytes and
-// the export's time over dd's. Then, per export, the best round and the spread of the rounds.
+// the export's time over dd's. Then, per export, the best round and the spread of the rounds;
+// with both hair cases, a closing note compares the curves with the spheres (bytes and time).
 // One round before the measured ones warms the page cache and whatever the host keeps of the
 // scene (its triangulation), which counts as the loaded scene. Every export and every dd starts
 // after a sync, so that none pays for the writeback of what ran before it.
 //
-//   export_speed [--case mesh|meshes|hair|particles|all] [--rounds N] [--folder DIR]
+//   export_speed [--case mesh|meshes|hair|curves|particles|all, or a list: hair,curves] [--rounds N] [--folder DIR]
 //
 // Threads: OSTRAKE_THREADS as the export reads it; the "meshes" case sets it to 1 for its serial
 // export and puts the caller's value back (unset: every core) for the parallel one.
@@ -95,6 +97,7 @@ Measured TimeDd(const fs::path& file, size_t bytes) {
 
 struct Round {
     double seconds = 0, rate = 0, ratio = 0;
+    size_t bytes = 0;
 };
 
 // Runs the export of the active scene into `folder` for `rounds` measured rounds (after one
@@ -114,7 +117,7 @@ std::vector<Round> Rounds(const std::string& label, const fs::path& folder, int 
         const size_t logBytes = LogBytes();
         const size_t bytes = FolderBytes(folder);
         const Measured dd = TimeDd(ddFile, bytes);
-        const Round r{m.seconds, static_cast<double>(bytes) / m.seconds / 1e6, m.seconds / dd.seconds};
+        const Round r{m.seconds, static_cast<double>(bytes) / m.seconds / 1e6, m.seconds / dd.seconds, bytes};
         std::printf("%s round %d: %.3f s (user %.3f s, system %.3f s, calling thread %.3f s), %zu bytes, %.1f MB/s; "
                     "peak above the loaded scene %.1f MiB (host message log %.1f MiB); dd %.3f s (user %.3f s, system "
                     "%.3f s), export / dd %.2f\n",
@@ -198,7 +201,14 @@ void ExportManyMeshes(const fs::path& folder, int rounds) {
                 serial / parallel);
 }
 
-void ExportHair(const fs::path& folder, int rounds) {
+// The best round of each hair form, for the closing note.
+std::optional<Round> bestSpheres, bestCurves;
+
+Round Best(const std::vector<Round>& rounds) {
+    return *std::min_element(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) { return a.seconds < b.seconds; });
+}
+
+void ExportHairAs(bool curves, const fs::path& folder, int rounds) {
     SceneBuilder scene;
     const int hairs = 100000, segments = 10;
     const ObjectId fur = scene.AddObject(scene.Root(), "fur", "hair");
@@ -208,7 +218,25 @@ void ExportHair(const fs::path& folder, int rounds) {
     scene.SetSRT(fur, {1.5, 1.5, 1.5}, {0, 30, 10}, {0.25, 0, -1});
     AddQuad(scene);
     Activate(scene);
-    Rounds("100000 hairs of 10 segments", folder / "hair", rounds);
+    ostrake::Settings().bhaircurves = curves;
+    const std::vector<Round> results = Rounds(curves ? "100000 hairs of 10 segments as curves" : "100000 hairs of 10 segments",
+                                              folder / (curves ? "curves" : "hair"), rounds);
+    ostrake::Settings().bhaircurves = false;
+    (curves ? bestCurves : bestSpheres) = Best(results);
+}
+
+void ExportHair(const fs::path& folder, int rounds) { ExportHairAs(false, folder, rounds); }
+void ExportCurves(const fs::path& folder, int rounds) { ExportHairAs(true, folder, rounds); }
+
+// Curves against spheres: the files of the best rounds (scene file and side files, the quad's
+// included) and their times.
+void PrintHairNote() {
+    if (!bestSpheres || !bestCurves) return;
+    std::printf("hair as curves against spheres: %zu bytes against %zu (%.1f times smaller), best %.3f s against %.3f s "
+                "(%.1f times faster)\n",
+                bestCurves->bytes, bestSpheres->bytes,
+                static_cast<double>(bestSpheres->bytes) / static_cast<double>(bestCurves->bytes), bestCurves->seconds,
+                bestSpheres->seconds, bestSpheres->seconds / bestCurves->seconds);
 }
 
 void ExportParticles(const fs::path& folder, int rounds) {
@@ -232,7 +260,8 @@ int main(int argc, char** argv) {
         else if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--folder") folderArgument = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: export_speed [--case mesh|meshes|hair|particles|all] [--rounds N] [--folder DIR]\n");
+            std::fprintf(stderr,
+                         "usage: export_speed [--case mesh|meshes|hair|curves|particles|all] [--rounds N] [--folder DIR]\n");
             return 2;
         }
     }
@@ -242,13 +271,17 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     ostrake::Settings().smooth_mesh = true;
     const std::vector<std::pair<const char*, std::function<void(const fs::path&, int)>>> cases = {
-        {"mesh", ExportOneMesh}, {"meshes", ExportManyMeshes}, {"hair", ExportHair}, {"particles", ExportParticles}};
+        {"mesh", ExportOneMesh}, {"meshes", ExportManyMeshes}, {"hair", ExportHair}, {"curves", ExportCurves},
+        {"particles", ExportParticles}};
+    // A list of cases runs them in the table's order: "hair,curves" for the closing note.
+    const std::string listed = "," + which + ",";
     bool ran = false;
     for (const auto& [name, run] : cases) {
-        if (which != "all" && which != name) continue;
+        if (which != "all" && listed.find("," + std::string(name) + ",") == std::string::npos) continue;
         run(folder, rounds);
         ran = true;
     }
+    PrintHairNote();
     if (ownFolder) fs::remove_all(folder);
     if (!ran) std::fprintf(stderr, "export_speed: no case named %s\n", which.c_str());
     return ran ? 0 : 2;
