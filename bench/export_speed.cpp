@@ -141,11 +141,12 @@ std::vector<Round> Rounds(const std::string& label, const fs::path& folder, int 
     return results;
 }
 
-double BestSeconds(const std::vector<Round>& rounds) {
-    double best = rounds.front().seconds;
-    for (const Round& r : rounds) best = std::min(best, r.seconds);
-    return best;
+Round Best(const std::vector<Round>& rounds) {
+    return *std::min_element(rounds.begin(), rounds.end(),
+                             [](const Round& a, const Round& b) { return a.seconds < b.seconds; });
 }
+
+double BestSeconds(const std::vector<Round>& rounds) { return Best(rounds).seconds; }
 
 // A scene that the driver accepts: a camera besides the geometry that `add` puts in.
 void Activate(SceneBuilder& scene) {
@@ -204,10 +205,6 @@ void ExportManyMeshes(const fs::path& folder, int rounds) {
 // The best round of each hair form, for the closing note.
 std::optional<Round> bestSpheres, bestCurves;
 
-Round Best(const std::vector<Round>& rounds) {
-    return *std::min_element(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) { return a.seconds < b.seconds; });
-}
-
 void ExportHairAs(bool curves, const fs::path& folder, int rounds) {
     SceneBuilder scene;
     const int hairs = 100000, segments = 10;
@@ -219,8 +216,8 @@ void ExportHairAs(bool curves, const fs::path& folder, int rounds) {
     AddQuad(scene);
     Activate(scene);
     ostrake::Settings().bhaircurves = curves;
-    const std::vector<Round> results = Rounds(curves ? "100000 hairs of 10 segments as curves" : "100000 hairs of 10 segments",
-                                              folder / (curves ? "curves" : "hair"), rounds);
+    const char* label = curves ? "100000 hairs of 10 segments as curves" : "100000 hairs of 10 segments";
+    const std::vector<Round> results = Rounds(label, folder / (curves ? "curves" : "hair"), rounds);
     ostrake::Settings().bhaircurves = false;
     (curves ? bestCurves : bestSpheres) = Best(results);
 }
@@ -232,8 +229,8 @@ void ExportCurves(const fs::path& folder, int rounds) { ExportHairAs(true, folde
 // included) and their times.
 void PrintHairNote() {
     if (!bestSpheres || !bestCurves) return;
-    std::printf("hair as curves against spheres: %zu bytes against %zu (%.1f times smaller), best %.3f s against %.3f s "
-                "(%.1f times faster)\n",
+    std::printf("hair as curves against spheres: %zu bytes against %zu (%.1f times smaller), "
+                "best %.3f s against %.3f s (%.1f times faster)\n",
                 bestCurves->bytes, bestSpheres->bytes,
                 static_cast<double>(bestSpheres->bytes) / static_cast<double>(bestCurves->bytes), bestCurves->seconds,
                 bestSpheres->seconds, bestSpheres->seconds / bestCurves->seconds);
@@ -260,8 +257,8 @@ int main(int argc, char** argv) {
         else if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--folder") folderArgument = argv[i + 1];
         else {
-            std::fprintf(stderr,
-                         "usage: export_speed [--case mesh|meshes|hair|curves|particles|all] [--rounds N] [--folder DIR]\n");
+            std::fprintf(stderr, "usage: export_speed [--case mesh|meshes|hair|curves|particles|all, or a list] "
+                                 "[--rounds N] [--folder DIR]\n");
             return 2;
         }
     }

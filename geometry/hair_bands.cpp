@@ -26,15 +26,18 @@ void HairBands::Add(int64_t vertices, double radiusSum) {
 }
 
 std::vector<HairBands::Shape> HairBands::Shapes() const {
+    const auto shapeOf = [](const Band& band) {
+        return Shape{band.strands, band.vertices, band.radiusSum / static_cast<double>(band.vertices)};
+    };
     std::vector<Shape> shapes;
     Band all;
     for (const auto& [exponent, band] : bands_) {
-        if (Split()) shapes.push_back({band.strands, band.vertices, band.radiusSum / static_cast<double>(band.vertices)});
+        if (Split()) shapes.push_back(shapeOf(band));
         all.strands += band.strands;
         all.vertices += band.vertices;
         all.radiusSum += band.radiusSum;
     }
-    if (!Split() && all.strands > 0) shapes.push_back({all.strands, all.vertices, all.radiusSum / static_cast<double>(all.vertices)});
+    if (!Split() && all.strands > 0) shapes.push_back(shapeOf(all));
     return shapes;
 }
 

@@ -35,7 +35,8 @@ template <typename Take>
 void HairChunk::EachStrand(Take take) const {
     // The counts are the host's; a strand never reads past the positions and radii delivered.
     size_t vertex = 0;
-    const size_t delivered = std::min(static_cast<size_t>(positions_.GetCount()) / 3, static_cast<size_t>(radii_.GetCount()));
+    const size_t delivered =
+        std::min(static_cast<size_t>(positions_.GetCount()) / 3, static_cast<size_t>(radii_.GetCount()));
     for (int s = 0; s < counts_.GetCount() && vertex < delivered; ++s) {
         const size_t vertices = std::min(static_cast<size_t>(std::max(counts_[s], 0)), delivered - vertex);
         if (vertices == 0) continue;

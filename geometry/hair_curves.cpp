@@ -59,9 +59,9 @@ std::deque<HairSideFile> OpenHairFiles(const XSI::X3DObject& hair, const std::ve
     const size_t room = SideFileNamePartRoom(sceneStem, kHairExtension.size());
     std::deque<HairSideFile> files;
     for (size_t i = 0; i < shapes.size(); ++i) {
-        const std::string part = shapes.size() == 1
-                                     ? run.sideFileNames.NamePart(hair, room)
-                                     : run.sideFileNames.NamePart(hair, "_band" + text::Number(static_cast<int64_t>(i + 1)), room);
+        const std::string band = "_band" + text::Number(static_cast<int64_t>(i + 1));
+        const std::string part = shapes.size() == 1 ? run.sideFileNames.NamePart(hair, room)
+                                                    : run.sideFileNames.NamePart(hair, band, room);
         const std::string name = "_" + part + std::string(kHairExtension);
         const std::string fileName = sceneStem + name;
         files.emplace_back(PathWithoutExtension(scenePath) + name, fileName, static_cast<uint32_t>(shapes[i].vertices),
@@ -78,7 +78,8 @@ void WriteStrands(const RenderHairs& hairs, const HairPlacement& placement, cons
     while (accessor.Next()) {
         chunk.Read(accessor, placement);
         chunk.EachStrand([&](const HairChunk::Strand& strand) {
-            if (strand.finite) files[bands.ShapeOf(strand.radiusSum / static_cast<double>(strand.Vertices()))].Add(strand);
+            if (!strand.finite) return;
+            files[bands.ShapeOf(strand.radiusSum / static_cast<double>(strand.Vertices()))].Add(strand);
         });
         for (HairSideFile& file : files) file.QueueHeld();
     }
@@ -122,9 +123,10 @@ void QueueHairCurves(const XSI::X3DObject& hair, const RenderHairs& hairs, XSI::
     }
     std::deque<HairSideFile> files = OpenHairFiles(hair, shapes);
     WriteStrands(hairs, placement, bands, files);
+    const std::string placed = placement.WorldSpace() ? std::string() : toWorld;
     for (size_t i = 0; i < shapes.size(); ++i) {
-        const auto shape = std::make_shared<const std::string>(
-            HairShapeText(files[i].Finish(), shapes[i].radius, placement.WorldSpace() ? std::string() : toWorld, materialName));
+        auto shape = std::make_shared<const std::string>(
+            HairShapeText(files[i].Finish(), shapes[i].radius, placed, materialName));
         out.Queue(shape->size(), shape->size(), [shape](BodyWriter& w) { w.Append(*shape); });
     }
 }

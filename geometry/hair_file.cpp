@@ -24,7 +24,9 @@ void PutVertices(BodyWriter& out, const float* values, size_t count) {
         for (size_t done = 0; done < count;) {
             const size_t now = std::min(kVerticesPerLine, count - done);
             char* at = out.Line();
-            for (size_t i = 0; i < 3 * now; ++i) at = PutLittleEndian(at, std::bit_cast<uint32_t>(values[3 * done + i]));
+            for (size_t i = 0; i < 3 * now; ++i) {
+                at = PutLittleEndian(at, std::bit_cast<uint32_t>(values[3 * done + i]));
+            }
             out.EndLine(at);
             done += now;
         }

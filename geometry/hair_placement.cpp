@@ -9,7 +9,9 @@ namespace {
 constexpr double kEvenScaleTolerance = 1e-6;
 
 double RowDot(const XSI::MATH::CMatrix4& m, int a, int b) {
-    return m.GetValue(a, 0) * m.GetValue(b, 0) + m.GetValue(a, 1) * m.GetValue(b, 1) + m.GetValue(a, 2) * m.GetValue(b, 2);
+    double dot = 0;
+    for (int c = 0; c < 3; ++c) dot += m.GetValue(a, c) * m.GetValue(b, c);
+    return dot;
 }
 
 double Determinant3(const XSI::MATH::CMatrix4& m) {
@@ -45,7 +47,8 @@ void HairPlacement::Place(std::span<float> positions, std::span<float> radii) co
     for (size_t i = 0; i + 2 < positions.size(); i += 3) {
         const double x = positions[i], y = positions[i + 1], z = positions[i + 2];
         for (int c = 0; c < 3; ++c) {
-            positions[i + static_cast<size_t>(c)] = static_cast<float>(x * m(0, c) + y * m(1, c) + z * m(2, c) + m(3, c));
+            const double placed = x * m(0, c) + y * m(1, c) + z * m(2, c) + m(3, c);
+            positions[i + static_cast<size_t>(c)] = static_cast<float>(placed);
         }
     }
     for (float& radius : radii) radius = static_cast<float>(radius * radiusScale_);

@@ -14,7 +14,8 @@ class RenderHairs {
 public:
     static constexpr int32_t kChunkSize = 10000;
 
-    RenderHairs(const XSI::HairPrimitive& primitive, int32_t requested) : primitive_(primitive), requested_(requested) {}
+    RenderHairs(const XSI::HairPrimitive& primitive, int32_t requested)
+        : primitive_(primitive), requested_(requested) {}
     XSI::CRenderHairAccessor Read() const;
 
 private:

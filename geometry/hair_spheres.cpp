@@ -40,11 +40,13 @@ int64_t QueueSpheres(const XSI::CFloatArray& positions, const std::shared_ptr<co
         const int count = std::min(kVerticesPerPiece, vertices - first);
         auto piece = std::make_shared<std::vector<float>>();
         piece->reserve(static_cast<size_t>(count) * 3);
-        for (const float* xyz = positions.GetArray() + first * 3; xyz < positions.GetArray() + (first + count) * 3; xyz += 3) {
+        const float* end = positions.GetArray() + (first + count) * 3;
+        for (const float* xyz = positions.GetArray() + first * 3; xyz < end; xyz += 3) {
             if (AllFinite(std::span<const float>(xyz, 3))) piece->insert(piece->end(), xyz, xyz + 3);
             else ++leftOut;
         }
-        out.Queue(piece->size() * sizeof(float), static_cast<size_t>(count) * kSphereBytes, [piece, tail](BodyWriter& w) {
+        const size_t textBytes = static_cast<size_t>(count) * kSphereBytes;
+        out.Queue(piece->size() * sizeof(float), textBytes, [piece, tail](BodyWriter& w) {
             for (size_t v = 0; v < piece->size(); v += 3) {
                 w.EndLine(PutSphereStart(w.Line(), (*piece)[v], (*piece)[v + 1], (*piece)[v + 2]));
                 w.Append(*tail);

@@ -150,7 +150,9 @@ TEST_F(ParallelExportTest, HairComesOutTheSameWithAndWithoutAPointCloud) {
     std::map<bool, std::vector<Outcome>> alone;
     for (const bool curves : {false, true}) {
         Set("bhaircurves", curves);
-        for (const std::string& count : threads) alone[curves].push_back(ExportOn(count.c_str(), folder(curves, count, "alone")));
+        for (const std::string& count : threads) {
+            alone[curves].push_back(ExportOn(count.c_str(), folder(curves, count, "alone")));
+        }
     }
     scene_.SetPointCloud(scene_.AddObject(scene_.Root(), "empty", "pointcloud"), {});
     for (const bool curves : {false, true}) {
@@ -163,7 +165,8 @@ TEST_F(ParallelExportTest, HairComesOutTheSameWithAndWithoutAPointCloud) {
             EXPECT_TRUE(without.files == withCloud.files);
             EXPECT_EQ(without.log, withCloud.log);
             const std::string& file = without.files.at("scene.xml");
-            EXPECT_LT(file.rfind("scene_sheet23.obj"), file.find(curves ? "<shape type=\"hair\">" : "<shape type=\"sphere\">"));
+            const char* hairShape = curves ? "<shape type=\"hair\">" : "<shape type=\"sphere\">";
+            EXPECT_LT(file.rfind("scene_sheet23.obj"), file.find(hairShape));
             EXPECT_EQ(without.files.count("scene_fur.hair"), curves ? 1u : 0u);
         }
     }

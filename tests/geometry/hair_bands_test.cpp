@@ -45,7 +45,9 @@ TEST(HairBandsTest, StrandsSplitIntoBandsOnlyPastAFactorOfTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         HairBands bands;
-        for (const Strand& strand : c.strands) bands.Add(strand.vertices, strand.radius * static_cast<double>(strand.vertices));
+        for (const Strand& strand : c.strands) {
+            bands.Add(strand.vertices, strand.radius * static_cast<double>(strand.vertices));
+        }
         std::vector<double> radii;
         for (const HairBands::Shape& shape : bands.Shapes()) radii.push_back(shape.radius);
         EXPECT_EQ(radii, c.shapeRadii);

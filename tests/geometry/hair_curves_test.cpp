@@ -37,7 +37,9 @@ struct HairFileFields {
 
 uint32_t LittleEndian32(const std::string& bytes, size_t at) {
     uint32_t value = 0;
-    for (size_t byte = 0; byte < 4; ++byte) value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + byte])) << (8 * byte);
+    for (size_t byte = 0; byte < 4; ++byte) {
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + byte])) << (8 * byte);
+    }
     return value;
 }
 
@@ -87,8 +89,9 @@ HairData StrandsWithRadii(const std::vector<Strand>& strands, const std::vector<
 
 std::string HairShape(const std::string& file, const std::string& radius, const std::string& toWorld,
                       const std::string& material) {
-    return "\n<shape type=\"hair\">\n\t<string name=\"filename\" value=\"" + file + "\"/>\n\t<float name=\"radius\" value=\"" +
-           radius + "\"/>\n" + toWorld + "\t<ref name=\"bsdf\" id=\"" + material + "\"/>\n</shape>\n";
+    return "\n<shape type=\"hair\">\n\t<string name=\"filename\" value=\"" + file +
+           "\"/>\n\t<float name=\"radius\" value=\"" + radius + "\"/>\n" + toWorld + "\t<ref name=\"bsdf\" id=\"" +
+           material + "\"/>\n</shape>\n";
 }
 
 std::string MatrixToWorld(const std::string& matrix) {
@@ -106,7 +109,9 @@ protected:
         Press("export_vel");
     }
     // The scene file's hair shapes, from the first to the closing tag.
-    std::string HairShapes(const std::string& file = "scene.xml") const { return SceneFrom("\n<shape type=\"hair\">", file); }
+    std::string HairShapes(const std::string& file = "scene.xml") const {
+        return SceneFrom("\n<shape type=\"hair\">", file);
+    }
 };
 
 // Two strands: the file holds the magic, the count of five vertices, the floats of each vertex
@@ -219,13 +224,14 @@ TEST_F(HairCurvesTest, WhatIsNotFiniteIsLeftOut) {
     scene_.SetSRT(huge, {1e308, 1e308, 1e308}, {0, 0, 0}, {0, 0, 0});
     Export();
     const HairFileFields file = ReadHairFile(temp_ / "scene_fur.hair");
-    EXPECT_EQ(StrandsOf(file.values), (std::vector<Strand>{{{1, 0, 0.5f}, {1, 1, 0.5f}}, {{3, 0, 0.5f}, {3, 1, 0.5f}}}));
+    EXPECT_EQ(StrandsOf(file.values),
+              (std::vector<Strand>{{{1, 0, 0.5f}, {1, 1, 0.5f}}, {{3, 0, 0.5f}, {3, 1, 0.5f}}}));
     EXPECT_EQ(file.count, 4u);
     EXPECT_FALSE(fs::exists(temp_ / "scene_mane.hair"));
     EXPECT_EQ(LinesStarting(HairShapes(), "<shape").size(), 1u);
-    EXPECT_EQ(Messages(2), (std::vector<std::string>{
-                               "Hair fur loses 2 strands: a value of its transformation, geometry or parameters is not finite",
-                               "Hair mane is left out: a value of its transformation, geometry or parameters is not finite"}));
+    const std::string notFinite = ": a value of its transformation, geometry or parameters is not finite";
+    EXPECT_EQ(Messages(2), (std::vector<std::string>{"Hair fur loses 2 strands" + notFinite,
+                                                     "Hair mane is left out" + notFinite}));
     EXPECT_EQ(CountLogged("Chunk: 0", 8), 2);
 }
 
@@ -249,7 +255,8 @@ TEST_F(HairCurvesTest, HairFilesAreNamedSafelyAndApartFromEveryOtherSideFile) {
     const Strand thin{{0, 0, 0}, {0, 1, 0}}, thick{{1, 0, 0}, {1, 1, 0}};
     AddHair("tuft", StrandsWithRadii({thin, thick}, {0.1f, 1}), 2);
     Export();
-    for (const char* file : {"scene_FLOOR_2.hair", "scene_a_b.hair", "scene_tuft_band1_2.hair", "scene_tuft_band2.hair"}) {
+    for (const char* file :
+         {"scene_FLOOR_2.hair", "scene_a_b.hair", "scene_tuft_band1_2.hair", "scene_tuft_band2.hair"}) {
         EXPECT_TRUE(fs::is_regular_file(temp_ / file)) << file;
         EXPECT_NE(HairShapes().find(std::string("value=\"") + file + "\""), std::string::npos) << file;
     }
@@ -291,7 +298,8 @@ TEST_F(HairCurvesTest, AnUnchangedHairFileIsWrittenOnceInAnAnimation) {
         EXPECT_NE(secondFrame.find("value=\"" + (c.rewritten ? second : first) + "\""), std::string::npos);
         if (c.rewritten) EXPECT_NE(ReadFile(temp_ / first), ReadFile(temp_ / second));
     }
-    EXPECT_NE(secondFrame.find("<matrix value=\"2 0 0 3 0 2 0 0 0 0 2 0 0 0 0 1\"/>"), std::string::npos) << secondFrame;
+    EXPECT_NE(secondFrame.find("<matrix value=\"2 0 0 3 0 2 0 0 0 0 2 0 0 0 0 1\"/>"), std::string::npos)
+        << secondFrame;
 }
 
 // A hair file is one of the export's files: when it cannot be written nothing of the export is

@@ -14,7 +14,9 @@ inline XSI::host::HairData Hairs(int hairs, int vertices) {
     XSI::host::HairData data;
     for (int h = 0; h < hairs; ++h) {
         data.strandSizes.push_back(vertices);
-        for (int v = 0; v < vertices; ++v) data.positions.push_back({static_cast<float>(h), static_cast<float>(v), 0.5f});
+        for (int v = 0; v < vertices; ++v) {
+            data.positions.push_back({static_cast<float>(h), static_cast<float>(v), 0.5f});
+        }
     }
     return data;
 }
@@ -38,7 +40,8 @@ protected:
     std::vector<std::string> HairMessages() const {
         std::vector<std::string> found;
         for (const std::string& message : Messages(8)) {
-            for (const char* prefix : {"Segments: ", "Jump: ", "nReqChunkSize: ", "nReqHairCount: ", "nUVs: ", "Chunk: "}) {
+            for (const char* prefix :
+                 {"Segments: ", "Jump: ", "nReqChunkSize: ", "nReqHairCount: ", "nUVs: ", "Chunk: "}) {
                 if (message.rfind(prefix, 0) == 0) found.push_back(message);
             }
         }

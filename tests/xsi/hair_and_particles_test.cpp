@@ -86,7 +86,8 @@ TEST(HairAccessorTest, CountsAndRadiiFollowTheChunksPositions) {
     accessor.GetVerticesCount(counts);
     EXPECT_EQ(counts.GetCount(), 0) << "before the first chunk";
     const float d = XSI::host::HairData::kDefaultRadius;
-    const std::vector<std::vector<double>> expectedCounts = {{2, 3}, {2}}, expectedRadii = {{0.5, 0.25, 0.125, d, d}, {d, d}};
+    const std::vector<std::vector<double>> expectedCounts = {{2, 3}, {2}};
+    const std::vector<std::vector<double>> expectedRadii = {{0.5, 0.25, 0.125, d, d}, {d, d}};
     for (size_t chunk = 0; chunk < 2; ++chunk) {
         SCOPED_TRACE(chunk);
         ASSERT_TRUE(accessor.Next());
