@@ -71,9 +71,11 @@ std::optional<int> LoadStandardInput(const CommandLine& commandLine) {
     std::string json;
     if (std::optional<int> failed = ReadStandardInput(commandLine.verbosity, json)) return failed;
     std::error_code ignored;
-    const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneText(
-        json, kStandardInputName, std::filesystem::current_path(ignored).string(), FramingFor(commandLine, kStandardInputName));
+    const XSI::host::SceneLoadResult scene =
+        XSI::host::LoadSceneText(std::move(json), kStandardInputName, std::filesystem::current_path(ignored).string(),
+                                 FramingFor(commandLine, kStandardInputName));
     if (scene.ok) return std::nullopt;
+    if (scene.cancelled) return ReportInterrupted(commandLine.verbosity);
     return Refuse(scene.error);
 }
 
@@ -99,6 +101,7 @@ std::optional<int> LoadSceneOrModel(const CommandLine& commandLine, const std::s
     if (IsHostSceneFile(path)) {
         const XSI::host::SceneLoadResult scene = XSI::host::LoadSceneFile(path, FramingFor(commandLine, path));
         if (scene.ok) return std::nullopt;
+        if (scene.cancelled) return ReportInterrupted(commandLine.verbosity);
         error = scene.error;
     } else {
         XSI::host::ModelImportResult model = XSI::host::ImportModel(path, {commandLine.frame, commandLine.defaultLight});

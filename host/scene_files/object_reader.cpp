@@ -20,7 +20,7 @@ bool IsPluginPropertyType(const std::string& type) {
 }
 
 std::array<TimedNumber, 3> ReadTriple(const JsonAt& at) {
-    if (!at.Value().is_array() || at.Value().size() != 3) at.Expected("an array of 3 numbers");
+    if (!at.Raw().IsArray() || at.Value().Size() != 3) at.Expected("an array of 3 numbers");
     return {ReadTimedNumber(at.Item(0)), ReadTimedNumber(at.Item(1)), ReadTimedNumber(at.Item(2))};
 }
 
@@ -28,10 +28,10 @@ void ReadTransform(SceneBuilder& builder, ObjectId object, const JsonAt& at) {
     at.RequireObject({"scaling", "rotation", "translation", "matrix"});
     LocalTransform local;
     if (std::optional<JsonAt> matrix = at.Member("matrix")) {
-        if (at.Value().size() > 1) {
+        if (at.Value().Size() > 1) {
             matrix->Fail("expected either \"matrix\" or \"scaling\", \"rotation\" and \"translation\", not both");
         }
-        if (!matrix->Value().is_array() || matrix->Value().size() != 16) {
+        if (!matrix->Raw().IsArray() || matrix->Value().Size() != 16) {
             matrix->Expected("an array of 16 numbers (the matrix row by row)");
         }
         local.isMatrix = true;
@@ -45,7 +45,7 @@ void ReadTransform(SceneBuilder& builder, ObjectId object, const JsonAt& at) {
 }
 
 void ReadVisibility(SceneBuilder& builder, ObjectId object, const JsonAt& at) {
-    if (at.Value().is_null()) {
+    if (at.Raw().IsNull()) {
         builder.RemoveVisibility(object);
         return;
     }

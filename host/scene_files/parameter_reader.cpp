@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/node_access.h"
+#include "scene_files/json_faults.h"
 
 namespace XSI::host::scene_file {
 namespace {
@@ -59,8 +60,8 @@ const char* KindName(Kind kind) {
     return "";
 }
 
-bool IsAnimation(const Json& value) { return value.is_object() && value.contains("keys"); }
-bool IsColor(const Json& value) { return value.is_object() && value.contains("color"); }
+bool IsAnimation(const JsonValue& value) { return value.IsObject() && value.Contains("keys"); }
+bool IsColor(const JsonValue& value) { return value.IsObject() && value.Contains("color"); }
 
 std::string NumberText(double value) { return CValue(value).GetAsText().Str(); }
 
@@ -73,14 +74,14 @@ public:
 
     // A constant of the target's kind (not a colour), as a host value of its type.
     CValue Constant(const JsonAt& at) const {
-        const Json& value = at.Value();
+        const JsonValue& value = at.Value();
         switch (target_.kind) {
             case Kind::Bool: return CValue(KeyValue(at) != 0.0);
             case Kind::Integer: return CValue(KeyValue(at)).ChangeType(target_.type);
             case Kind::Real: return CValue(KeyValue(at)).ChangeType(target_.type);
             case Kind::String:
-                if (!value.is_string()) Refuse(at);
-                return CValue(CString(value.get<std::string>()));
+                if (!value.IsString()) Refuse(at);
+                return CValue(CString(value.GetString()));
             case Kind::Color: Refuse(at);
         }
         Refuse(at);
@@ -88,21 +89,21 @@ public:
 
     // A number of the target's kind: the value of one key, or of a constant.
     double KeyValue(const JsonAt& at) const {
-        const Json& value = at.Value();
+        const JsonValue& value = at.Value();
         switch (target_.kind) {
             case Kind::Bool:
-                if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
-                if (value.is_number_integer() && (value.get<int64_t>() == 0 || value.get<int64_t>() == 1)) {
-                    return static_cast<double>(value.get<int64_t>());
+                if (value.IsBool()) return value.GetBool() ? 1.0 : 0.0;
+                if (value.IsInteger() && (value.GetInt64() == 0 || value.GetInt64() == 1)) {
+                    return static_cast<double>(value.GetInt64());
                 }
                 Refuse(at);
             case Kind::Integer: {
-                if (!value.is_number()) Refuse(at);
-                double number = value.get<double>();
-                bool integral = value.is_number_integer() || number == std::trunc(number);
+                if (!value.IsNumber()) Refuse(at);
+                double number = value.GetDouble();
+                bool integral = value.IsInteger() || number == std::trunc(number);
                 if (!integral) Refuse(at);
-                bool inRange = value.is_number_unsigned()
-                                   ? value.get<uint64_t>() <= static_cast<uint64_t>(target_.maximum)
+                bool inRange = value.IsUnsigned()
+                                   ? value.GetUint64() <= static_cast<uint64_t>(target_.maximum)
                                    : number >= static_cast<double>(target_.minimum) &&
                                          number <= static_cast<double>(target_.maximum);
                 if (!inRange) {
@@ -112,8 +113,8 @@ public:
                 return number;
             }
             case Kind::Real:
-                if (!value.is_number()) Refuse(at);
-                return value.get<double>();
+                if (!value.IsNumber()) Refuse(at);
+                return value.GetDouble();
             default: Refuse(at);
         }
     }
@@ -128,7 +129,7 @@ public:
         std::vector<AnimKey> result;
         for (size_t i = 0; i < count; ++i) {
             JsonAt key = keys.Item(i);
-            if (!key.Value().is_array() || key.Value().size() != 2) key.Expected("a [frame, value] key");
+            if (!key.Raw().IsArray() || key.Value().Size() != 2) key.Expected("a [frame, value] key");
             double frame = key.Item(0).Number();
             if (!result.empty() && frame <= result.back().frame) {
                 key.Item(0).Fail("expected a frame after " + NumberText(result.back().frame) +
@@ -148,23 +149,23 @@ private:
 
 // The target a new parameter takes from its JSON value.
 Target TargetFromJson(const JsonAt& at) {
-    const Json& value = at.Value();
-    if (value.is_boolean()) return {Kind::Bool, CValue::siBool};
-    if (value.is_number_integer()) return IntegerTarget(CValue::siInt4, kInt32Min, kInt32Max);
-    if (value.is_number()) return {Kind::Real, CValue::siDouble};
-    if (value.is_string()) return {Kind::String, CValue::siString};
+    const JsonValue& value = at.Raw();
+    if (value.IsBool()) return {Kind::Bool, CValue::siBool};
+    if (value.IsInteger()) return IntegerTarget(CValue::siInt4, kInt32Min, kInt32Max);
+    if (value.IsNumber()) return {Kind::Real, CValue::siDouble};
+    if (value.IsString()) return {Kind::String, CValue::siString};
     if (IsColor(value)) return {Kind::Color, CValue::siEmpty};
     if (IsAnimation(value)) {
         // Boolean keys make a boolean, integer keys an integer, anything else a double. A
         // malformed animation is reported when its keys are read.
-        const Json& keys = value["keys"];
-        bool allBool = keys.is_array() && !keys.empty();
+        const JsonValue& keys = at.Required("keys", "keys").Value();
+        bool allBool = keys.IsArray() && !keys.Empty();
         bool allInteger = allBool;
-        if (keys.is_array()) {
-            for (const Json& key : keys) {
-                const Json* v = key.is_array() && key.size() == 2 ? &key[1] : nullptr;
-                allBool = allBool && v && v->is_boolean();
-                allInteger = allInteger && v && v->is_number_integer();
+        if (keys.IsArray()) {
+            for (const JsonValue& key : keys.Items()) {
+                const JsonValue* v = key.IsArray() && key.Size() == 2 ? &key.Items()[1] : nullptr;
+                allBool = allBool && v && v->IsBool();
+                allInteger = allInteger && v && v->IsInteger();
             }
         }
         if (allBool) return {Kind::Bool, CValue::siBool};
@@ -182,16 +183,16 @@ ObjectId ExistingParameter(SceneBuilder& builder, ObjectId owner, const std::str
 void ReadColor(SceneBuilder& builder, ObjectId owner, const std::string& name, const JsonAt& at) {
     at.RequireObject({"color"});
     JsonAt color = at.Required("color", "an array of 3 or 4 numbers (red, green, blue and alpha)");
-    if (!color.Value().is_array() || color.Value().size() < 3 || color.Value().size() > 4) {
+    if (!color.Raw().IsArray() || color.Value().Size() < 3 || color.Value().Size() > 4) {
         color.Expected("an array of 3 or 4 numbers (red, green, blue and alpha)");
     }
     const char* components[] = {"red", "green", "blue", "alpha"};
     ValueReader reader(Target{Kind::Real, CValue::siFloat}, "");
     float constants[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<AnimKey> keys[4];
-    for (size_t i = 0; i < color.Value().size(); ++i) {
+    for (size_t i = 0; i < color.Value().Size(); ++i) {
         JsonAt component = color.Item(i);
-        if (IsAnimation(component.Value())) {
+        if (IsAnimation(component.Raw())) {
             keys[i] = reader.Keys(component);
             constants[i] = static_cast<float>(keys[i].front().value);
         } else {
@@ -210,12 +211,12 @@ void Apply(SceneBuilder& builder, ObjectId owner, const std::string& name, const
            const ValueReader& reader, bool exists) {
     const Target& target = reader.GetTarget();
     if (target.kind == Kind::Color) {
-        if (!IsColor(at.Value())) reader.Refuse(at);
+        if (!IsColor(at.Raw())) reader.Refuse(at);
         ReadColor(builder, owner, name, at);
         return;
     }
-    if (IsColor(at.Value())) reader.Refuse(at);
-    if (IsAnimation(at.Value())) {
+    if (IsColor(at.Raw())) reader.Refuse(at);
+    if (IsAnimation(at.Raw())) {
         std::vector<AnimKey> keys = reader.Keys(at);
         if (!exists) builder.SetParameter(owner, name, CValue(keys.front().value).ChangeType(target.type), target.type);
         builder.SetAnimatedParameter(owner, name, std::move(keys));
@@ -230,17 +231,16 @@ void Apply(SceneBuilder& builder, ObjectId owner, const std::string& name, const
 // animation included.
 void RequireWithinHardRange(const Parameter& parameter, const JsonAt& at, const std::string& context) {
     const auto check = [&](const JsonAt& number) {
-        if (!number.Value().is_number()) return;
-        const std::string refusal = OutsideHardRange(parameter, number.Value().get<double>(), number.Value().dump());
+        if (!number.Raw().IsNumber()) return;
+        const std::string refusal = OutsideHardRange(parameter, number.Raw().GetDouble(), ScalarText(number.Raw()));
         if (!refusal.empty()) number.Fail(refusal + context);
     };
-    if (!IsAnimation(at.Value())) return check(at);
-    const Json& keys = at.Value().at("keys");
-    if (!keys.is_array()) return;
-    const JsonAt keysAt(keys, MemberPath(at.Path(), "keys"));
-    for (size_t i = 0; i < keys.size(); ++i) {
+    if (!IsAnimation(at.Raw())) return check(at);
+    const JsonAt keysAt = at.Required("keys", "keys");
+    if (!keysAt.Raw().IsArray()) return;
+    for (size_t i = 0; i < keysAt.Value().Size(); ++i) {
         const JsonAt key = keysAt.Item(i);
-        if (key.Value().is_array() && key.Value().size() == 2) check(key.Item(1));
+        if (key.Raw().IsArray() && key.Value().Size() == 2) check(key.Item(1));
     }
 }
 
@@ -249,12 +249,12 @@ void RequireWithinHardRange(const Parameter& parameter, const JsonAt& at, const 
 TimedNumber ReadTimedNumber(const JsonAt& at) {
     ValueReader reader(Target{Kind::Real, CValue::siDouble}, "");
     TimedNumber number;
-    if (IsAnimation(at.Value())) {
+    if (IsAnimation(at.Raw())) {
         number.keys = reader.Keys(at);
         number.constant = number.keys.front().value;
     } else {
-        if (!at.Value().is_number()) at.Expected("a number or an animation {\"keys\": [[frame, value], ...]}");
-        number.constant = at.Value().get<double>();
+        if (!at.Raw().IsNumber()) at.Expected("a number or an animation {\"keys\": [[frame, value], ...]}");
+        number.constant = at.Raw().GetDouble();
     }
     return number;
 }

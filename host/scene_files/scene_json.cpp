@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <regex>
-#include <set>
-#include <vector>
+
+#include "scene_files/json_faults.h"
+#include "scene_files/json_parsing.h"
 
 namespace XSI::host::scene_file {
 namespace {
@@ -17,115 +17,63 @@ bool IsIdentifier(std::string_view key) {
     });
 }
 
-// Follows the parser's events to know the path of every key, so that a repeated key is caught
-// where it stands (the parsed document would keep only one of its values).
-class DuplicateKeyCheck {
-public:
-    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-        const bool starts = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (starts && depth >= kMaxNesting) {
-            throw SceneFileError{NextPath(), "nesting deeper than " + std::to_string(kMaxNesting) + " levels"};
-        }
-        switch (event) {
-            case Json::parse_event_t::object_start: frames_.push_back({true, NextPath(), {}, {}, 0}); break;
-            case Json::parse_event_t::array_start: frames_.push_back({false, NextPath(), {}, {}, 0}); break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end: frames_.pop_back(); break;
-            case Json::parse_event_t::key: {
-                Frame& frame = frames_.back();
-                frame.key = parsed.get<std::string>();
-                if (!frame.keys.insert(frame.key).second) {
-                    throw SceneFileError{MemberPath(frame.path, frame.key), "key repeated in one object"};
-                }
-                break;
-            }
-            case Json::parse_event_t::value: NextPath(); break;
-        }
-        return true;
-    }
-
-private:
-    struct Frame {
-        bool object;
-        std::string path;
-        std::set<std::string> keys;
-        std::string key;
-        size_t index;
-    };
-
-    // The path of the value that starts now.
-    std::string NextPath() {
-        if (frames_.empty()) return std::string();
-        Frame& frame = frames_.back();
-        return frame.object ? MemberPath(frame.path, frame.key) : ItemPath(frame.path, frame.index++);
-    }
-
-    std::vector<Frame> frames_;
-};
+std::string ArrayDescription(size_t size) { return size == 0 ? "an empty array" : "an array of " + std::to_string(size); }
 
 }  // namespace
 
-Json ParseSceneJson(const std::string& text) {
-    try {
-        return Json::parse(text, DuplicateKeyCheck());
-    } catch (const Json::parse_error& error) {
-        // The library's message reads "[json.exception...] parse error at line L, column C: what".
-        static const std::regex form(R"(at line (\d+), column (\d+): (.*))");
-        std::cmatch match;
-        std::string message = error.what();
-        if (std::regex_search(message.c_str(), match, form)) {
-            throw SceneFileError{"line " + match[1].str() + ", column " + match[2].str(), match[3].str()};
-        }
-        throw SceneFileError{"byte " + std::to_string(error.byte), message};
+std::string Describe(const JsonValue& value, const std::string& path) {
+    if (value.IsUnexpandedBlock()) return ArrayDescription(BlockSize(value, path));
+    if (value.IsArray()) return ArrayDescription(value.Size());
+    if (value.IsObject()) {
+        if (value.Size() == 1 && value.Contains("keys")) return "an animation";
+        if (value.Size() == 1 && value.Contains("color")) return "a colour";
+        return "an object";
     }
-}
-
-std::string Describe(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::array:
-            return value.empty() ? "an empty array" : "an array of " + std::to_string(value.size());
-        case Json::value_t::object:
-            if (value.size() == 1 && value.contains("keys")) return "an animation";
-            if (value.size() == 1 && value.contains("color")) return "a colour";
-            return "an object";
-        case Json::value_t::string: {
-            const std::string& text = value.get_ref<const std::string&>();
-            if (text.size() <= 40) return value.dump();
-            return Json(text.substr(0, 37) + "...").dump();
-        }
-        default: return value.dump();
-    }
+    if (value.IsString() && value.GetString().size() > 40) return QuotedText(value.GetString().substr(0, 37) + "...");
+    return ScalarText(value);
 }
 
 std::string MemberPath(const std::string& parent, std::string_view key) {
     if (IsIdentifier(key)) return parent.empty() ? std::string(key) : parent + "." + std::string(key);
-    return parent + "[" + Json(std::string(key)).dump() + "]";
+    return parent + "[" + QuotedText(std::string(key)) + "]";
 }
 
 std::string ItemPath(const std::string& parent, size_t index) { return parent + "[" + std::to_string(index) + "]"; }
 
+const JsonValue& JsonAt::Value() const {
+    if (value_->IsUnexpandedBlock()) ExpandBlock(*value_, path_);
+    return *value_;
+}
+
+JsonAt JsonAt::BlockItemAt(size_t index) const {
+    auto item = std::make_shared<const JsonValue>(BlockItem(*value_, index, path_));
+    JsonAt at(*item, ItemPath(path_, index));
+    at.owned_ = std::move(item);
+    return at;
+}
+
 void JsonAt::Fail(const std::string& what) const { throw SceneFileError{path_.empty() ? "(top level)" : path_, what}; }
 
-void JsonAt::Expected(const std::string& what) const { Fail("expected " + what + ", got " + Describe(*value_)); }
+void JsonAt::Expected(const std::string& what) const { Fail("expected " + what + ", got " + Describe(*value_, path_)); }
 
 void JsonAt::RequireObject(std::initializer_list<std::string_view> keys) const {
-    if (!value_->is_object()) Expected("an object");
-    for (const auto& [key, value] : value_->items()) {
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+    if (!value_->IsObject()) Expected("an object");
+    for (const JsonMember& member : value_->Members()) {
+        if (std::find(keys.begin(), keys.end(), member.key) == keys.end()) {
             std::string known;
             for (std::string_view k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
-            JsonAt(value, MemberPath(path_, key)).Fail("unknown key; expected one of " + known);
+            JsonAt(member.value, MemberPath(path_, member.key)).Fail("unknown key; expected one of " + known);
         }
     }
 }
 
 void JsonAt::RequireObject() const {
-    if (!value_->is_object()) Expected("an object");
+    if (!value_->IsObject()) Expected("an object");
 }
 
 std::optional<JsonAt> JsonAt::Member(std::string_view key) const {
-    auto found = value_->find(key);
-    if (found == value_->end()) return std::nullopt;
+    const JsonValue* found = value_->Find(key);
+    if (!found) return std::nullopt;
     return JsonAt(*found, MemberPath(path_, key));
 }
 
@@ -136,35 +84,35 @@ JsonAt JsonAt::Required(std::string_view key, const std::string& expected) const
 }
 
 size_t JsonAt::RequireArray(const std::string& expected) const {
-    if (!value_->is_array()) Expected("an array of " + expected);
-    return value_->size();
+    if (!value_->IsArray()) Expected("an array of " + expected);
+    return Value().Size();
 }
 
 bool JsonAt::Bool() const {
-    if (!value_->is_boolean()) Expected("true or false");
-    return value_->get<bool>();
+    if (!value_->IsBool()) Expected("true or false");
+    return value_->GetBool();
 }
 
 double JsonAt::Number() const {
-    if (!value_->is_number()) Expected("a number");
-    return value_->get<double>();
+    if (!value_->IsNumber()) Expected("a number");
+    return value_->GetDouble();
 }
 
 int64_t JsonAt::Integer(int64_t minimum, int64_t maximum) const {
     auto outOfRange = [&] {
         Expected("an integer from " + std::to_string(minimum) + " to " + std::to_string(maximum));
     };
-    if (value_->is_number_unsigned()) {
-        if (value_->get<uint64_t>() > static_cast<uint64_t>(maximum)) outOfRange();
-        return static_cast<int64_t>(value_->get<uint64_t>());
+    if (value_->IsUnsigned()) {
+        if (value_->GetUint64() > static_cast<uint64_t>(maximum)) outOfRange();
+        return static_cast<int64_t>(value_->GetUint64());
     }
-    if (value_->is_number_integer()) {
-        int64_t value = value_->get<int64_t>();
+    if (value_->IsInteger()) {
+        int64_t value = value_->GetInt64();
         if (value < minimum || value > maximum) outOfRange();
         return value;
     }
-    if (value_->is_number_float()) {
-        double value = value_->get<double>();
+    if (value_->IsReal()) {
+        double value = value_->GetDouble();
         if (value != std::trunc(value)) Expected("an integer");
         if (value < static_cast<double>(minimum) || value > static_cast<double>(maximum)) outOfRange();
         return static_cast<int64_t>(value);
@@ -173,12 +121,12 @@ int64_t JsonAt::Integer(int64_t minimum, int64_t maximum) const {
 }
 
 std::string JsonAt::String() const {
-    if (!value_->is_string()) Expected("a string");
-    return value_->get<std::string>();
+    if (!value_->IsString()) Expected("a string");
+    return value_->GetString();
 }
 
 Vec3 JsonAt::Vector3() const {
-    if (!value_->is_array() || value_->size() != 3) Expected("an array of 3 numbers");
+    if (!value_->IsArray() || Value().Size() != 3) Expected("an array of 3 numbers");
     return {Item(0).Number(), Item(1).Number(), Item(2).Number()};
 }
 

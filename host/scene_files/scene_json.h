@@ -3,18 +3,15 @@
 // Reading a host scene file's JSON: values with their JSON path, and the errors that name it.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "document/scene_data.h"
+#include "scene_files/json_value.h"
 
 namespace XSI::host::scene_file {
-
-// Object members keep the file's order: parameters, attributes and ports are ordered.
-using Json = nlohmann::ordered_json;
 
 // A fault of the file: where (a JSON path, or "line L, column C" for a syntax error) and what
 // was expected there. The loader throws it and turns it into one message.
@@ -25,16 +22,13 @@ struct SceneFileError {
 
 // The deepest nesting of arrays and objects that a scene file may hold: about 500 levels of
 // objects below the root (each object and its "children" array are two). Deeper files are
-// refused, so that reading stays linear in the file's size and within any stack.
+// refused, so that reading stays linear in the file's size and within any stack; the scene
+// writer counts its levels the same way and refuses a scene that would nest deeper.
 constexpr int kMaxNesting = 1000;
 
-// The text as JSON. Syntax errors give their line and column; a key repeated in one object is an
-// error at that key, since only one of its values would be kept; nesting deeper than
-// kMaxNesting is an error where it passes the limit.
-Json ParseSceneJson(const std::string& text);
-
 // How a JSON value reads in a message: scalars as written (long strings cut), containers by kind.
-std::string Describe(const Json& value);
+// `path` names a block whose items must be counted.
+std::string Describe(const JsonValue& value, const std::string& path = std::string());
 
 // The path of a member or an element below `parent`. Keys that are plain identifiers join with
 // "."; other keys are written as ["key"].
@@ -44,10 +38,15 @@ std::string ItemPath(const std::string& parent, size_t index);
 // One value of the file and its JSON path.
 class JsonAt {
 public:
-    JsonAt(const Json& value, std::string path) : value_(&value), path_(std::move(path)) {}
+    JsonAt(const JsonValue& value, std::string path) : value_(&value), path_(std::move(path)) {}
 
-    const Json& Value() const { return *value_; }
+    // The value, a block expanded into its items.
+    const JsonValue& Value() const;
+    // The value as it stands: a block stays its text (the mesh readers parse it themselves).
+    const JsonValue& Raw() const { return *value_; }
     const std::string& Path() const { return path_; }
+    // One item of a block, read on its own (the others stay text).
+    JsonAt BlockItemAt(size_t index) const;
 
     [[noreturn]] void Fail(const std::string& what) const;
     // "expected <what>, got <the value>".
@@ -60,7 +59,7 @@ public:
     // The members of an object, in the file's order, as (key, value) pairs.
     template <typename Visit>
     void ForEachMember(Visit visit) const {
-        for (const auto& [key, value] : value_->items()) visit(key, JsonAt(value, MemberPath(path_, key)));
+        for (const JsonMember& member : value_->Members()) visit(member.key, JsonAt(member.value, MemberPath(path_, member.key)));
     }
     std::optional<JsonAt> Member(std::string_view key) const;
     // A member that must be there; `expected` says what it holds, for the message when it is not.
@@ -68,7 +67,7 @@ public:
 
     // Requires an array (of `expected` things, for the message) and gives its length.
     size_t RequireArray(const std::string& expected) const;
-    JsonAt Item(size_t index) const { return JsonAt(value_->at(index), ItemPath(path_, index)); }
+    JsonAt Item(size_t index) const { return JsonAt(Value().Items().at(index), ItemPath(path_, index)); }
 
     bool Bool() const;
     double Number() const;
@@ -79,8 +78,9 @@ public:
     Vec3 Vector3() const;
 
 private:
-    const Json* value_;
+    const JsonValue* value_;
     std::string path_;
+    std::shared_ptr<const JsonValue> owned_;  // an item read on its own from a block
 };
 
 }  // namespace XSI::host::scene_file

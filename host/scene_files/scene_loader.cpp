@@ -1,15 +1,16 @@
 #include "scene_files/scene_loader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <new>
 
 #include "builder/scene_builder.h"
 #include "scene_files/instance_masters.h"
+#include "scene_files/json_parsing.h"
+#include "scene_files/load_cancel.h"
 #include "scene_files/load_context.h"
 #include "scene_files/object_reader.h"
 #include "scene_files/scene_json.h"
+#include "scene_files/scene_text.h"
 #include "scene_files/shader_reader.h"
 
 namespace XSI::host {
@@ -74,9 +75,9 @@ void ReadRoot(LoadContext& context, const JsonAt& at) {
 // The whole file. Materials come before the objects that name them; instance masters are looked
 // up once every object is there.
 void ReadScene(LoadContext& context, const JsonAt& document) {
-    if (!document.Value().is_object()) document.Expected("an object");
+    if (!document.Raw().IsObject()) document.Expected("an object");
     JsonAt version = document.Required("hostScene", "the format version 1");
-    if (!version.Value().is_number() || version.Value().get<double>() != 1.0) version.Expected("the format version 1");
+    if (!version.Raw().IsNumber() || version.Raw().GetDouble() != 1.0) version.Expected("the format version 1");
     document.RequireObject({"hostScene", "playControl", "root", "materials", "pass"});
 
     if (std::optional<JsonAt> playControl = document.Member("playControl")) ReadPlayControl(context.builder, *playControl);
@@ -87,24 +88,39 @@ void ReadScene(LoadContext& context, const JsonAt& document) {
     scene_file::ResolveMasters(context);
 }
 
-SceneLoadResult Load(const std::string& json, const std::string& sourceName, const std::string& baseFolder,
+// Reads the text into a new scene. A fault of the file, or a cancel, leaves nothing: the builder
+// ends without being activated and its document goes with it. Running out of memory is not a
+// fault of the file: std::bad_alloc goes on to the command, which stops.
+SceneLoadResult Load(const scene_file::SceneText& text, const std::string& sourceName, const std::string& baseFolder,
                      const std::string& sourcePath, const SceneFinish& finish) {
     SceneLoadResult result;
     try {
-        scene_file::Json document = scene_file::ParseSceneJson(json);
-        // On any error the builder ends without being activated and its document goes with it.
+        const scene_file::ParsedTextScope scope(text.View());
+        const scene_file::JsonValue document = scene_file::ParseSceneJson(text.View());
         SceneBuilder builder;
         LoadContext context{builder, std::filesystem::path(baseFolder), {}, {}};
         ReadScene(context, JsonAt(document, ""));
+        scene_file::ThrowIfCancelled();
         if (finish) finish(builder);
         builder.SetSourcePath(sourcePath);
         result.root = builder.Activate();
         result.ok = true;
     } catch (const scene_file::SceneFileError& error) {
         result.error = sourceName + ": " + error.location + ": " + error.what;
+    } catch (const scene_file::LoadCancelled&) {
+        result.cancelled = true;
+        result.error = sourceName + ": loading was cancelled";
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         result.error = sourceName + ": cannot load the scene: " + error.what();
     }
+    return result;
+}
+
+SceneLoadResult Refused(std::string error) {
+    SceneLoadResult result;
+    result.error = std::move(error);
     return result;
 }
 
@@ -114,35 +130,28 @@ SceneLoadResult LoadSceneFile(const std::string& path, const SceneFinish& finish
     // Only a regular file is a scene file: a folder or a device would be read without end.
     std::error_code status;
     if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status)) {
-        SceneLoadResult result;
-        result.error = path + (std::filesystem::is_directory(path, status) ? ": is a folder, not a scene file"
-                                                                              : ": is not a regular file, not a scene file");
-        return result;
+        return Refused(path + (std::filesystem::is_directory(path, status) ? ": is a folder, not a scene file"
+                                                                            : ": is not a regular file, not a scene file"));
     }
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        SceneLoadResult result;
-        result.error = path + ": cannot open the file: " + std::strerror(errno);
-        return result;
-    }
-    std::streamoff size = file.tellg();
-    std::string json(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    file.seekg(0);
-    if (size < 0 || !file.read(json.data(), static_cast<std::streamsize>(json.size()))) {
-        SceneLoadResult result;
-        result.error = path + ": cannot read the file";
+    scene_file::SceneText text;
+    std::string error;
+    try {
+        if (!text.ReadFile(path, error)) return Refused(path + ": " + error);
+    } catch (const scene_file::LoadCancelled&) {
+        SceneLoadResult result = Refused(path + ": loading was cancelled");
+        result.cancelled = true;
         return result;
     }
     // Relative paths in the file are taken from its folder, wherever the scene is exported to.
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) absolute = path;
-    return Load(json, path, absolute.parent_path().string(), path, finish);
+    std::error_code failure;
+    std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+    if (failure) absolute = path;
+    return Load(text, path, absolute.parent_path().string(), path, finish);
 }
 
-SceneLoadResult LoadSceneText(const std::string& json, const std::string& sourceName, const std::string& baseFolder,
+SceneLoadResult LoadSceneText(std::string json, const std::string& sourceName, const std::string& baseFolder,
                               const SceneFinish& finish) {
-    return Load(json, sourceName, baseFolder, std::string(), finish);
+    return Load(scene_file::SceneText(std::move(json)), sourceName, baseFolder, std::string(), finish);
 }
 
 }  // namespace XSI::host
