@@ -35,10 +35,12 @@ int RunConvert(const CommandLine& commandLine) {
     if (std::optional<int> failed = LoadSceneOrModel(commandLine, std::string(), scene)) return *failed;
     if (Interrupted()) return ReportInterrupted(commandLine.verbosity);
 
+    bool unwritable = false;
     if (!MakeFoldersFor(output, error) ||
         !PlaceReferencedFiles(output, commandLine.paths, scene.embeddedImages, error) ||
-        !XSI::host::WriteSceneFile(output, error)) {
-        return Fail(error, kExitLoggedError);
+        !XSI::host::WriteSceneFile(output, error, &unwritable)) {
+        // A scene that the format cannot hold is refused as a scene that cannot be read is.
+        return Fail(error, unwritable ? kExitUsage : kExitLoggedError);
     }
     messages.Summary("Wrote " + output);
     return messages.SawError() ? kExitLoggedError : kExitSuccess;

@@ -1,5 +1,7 @@
 #include "scene_files/json_text.h"
 
+#include "scene_files/scene_json.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,8 +24,15 @@ void JsonText::BeforeValue() {
     if (!level.oneLine) NewLine();
 }
 
+std::string JsonText::Path() const {
+    std::string path;
+    for (const Level& level : levels_) path = level.object ? MemberPath(path, level.key) : ItemPath(path, level.count - 1);
+    return path;
+}
+
 void JsonText::Begin(char open, bool object, bool oneLine) {
     BeforeValue();
+    if (static_cast<int>(levels_.size()) >= kMaxNesting) throw NestingTooDeep(Path());
     out_ += open;
     const bool inOneLine = !levels_.empty() && levels_.back().oneLine;
     levels_.push_back({object, oneLine || inOneLine, 0});
@@ -43,6 +52,7 @@ void JsonText::EndArray() { End(']'); }
 
 void JsonText::Key(std::string_view key) {
     BeforeValue();
+    levels_.back().key = key;
     Quoted(key);
     out_ += ": ";
     afterKey_ = true;

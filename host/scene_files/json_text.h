@@ -3,11 +3,18 @@
 // JSON text written as it goes, laid out for people: two-space indents, one member or item per
 // line, and short containers (a colour, a vector, a key) on one line of their own.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace XSI::host::scene_file {
+
+// Thrown when a container would nest deeper than the loader reads (kMaxNesting, counted as the
+// loader counts it); what() is the JSON path of that container.
+struct NestingTooDeep : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class JsonText {
 public:
@@ -37,7 +44,10 @@ private:
         bool object = false;
         bool oneLine = false;
         size_t count = 0;
+        std::string key;  // of an object's latest member, for the path in a NestingTooDeep
     };
+    // The JSON path of the value being written.
+    std::string Path() const;
     void BeforeValue();
     void Begin(char open, bool object, bool oneLine);
     void End(char close);

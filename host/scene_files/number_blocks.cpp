@@ -1,6 +1,8 @@
 #include "scene_files/number_blocks.h"
 
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "scene_files/block_document.h"
 #include "scene_files/load_cancel.h"
@@ -32,18 +34,22 @@ bool EachItem(const JsonValue& block, int levels, size_t& fault, Read read) {
     return true;
 }
 
-// How many items the block holds, from its commas, to reserve room for them: none when it holds a
-// string (whose commas do not count; such a block is refused anyway).
-size_t ItemCount(const JsonValue& block) {
+size_t Occurrences(std::string_view text, char c) {
     size_t count = 0;
-    int depth = 0;
-    for (char c : block.BlockText()) {
-        if (c == '[') ++depth;
-        else if (c == ']') --depth;
-        else if (c == ',' && depth == 1) ++count;
-        else if (c == '"') return 0;
+    for (const char* at = text.data(), *end = text.data() + text.size();
+         (at = static_cast<const char*>(std::memchr(at, c, static_cast<size_t>(end - at)))) != nullptr; ++at) {
+        ++count;
     }
-    return count + 1;
+    return count;
+}
+
+// How many items the block holds, to reserve room for them: each row of a block of rows closes
+// with "]", each number of a flat block is followed by "," but the last. None when the block
+// holds a string (whose brackets and commas do not count; such a block is refused anyway).
+size_t ItemCount(const JsonValue& block, bool rows) {
+    const std::string_view text = block.BlockText();
+    if (std::memchr(text.data(), '"', text.size())) return 0;
+    return rows ? Occurrences(text, ']') - 1 : Occurrences(text, ',') + 1;
 }
 
 // An array of `minimum` to `maximum` numbers into `out`; its length in `count`.
@@ -62,7 +68,7 @@ bool Numbers(od::value& value, double* out, size_t minimum, size_t maximum, size
 
 bool ReadVectorBlock(const JsonValue& block, std::vector<Vec3>& rows, size_t& fault) {
     rows.clear();
-    rows.reserve(ItemCount(block));
+    rows.reserve(ItemCount(block, true));
     return EachItem(block, 1, fault, [&](od::value& value) {
         Vec3 row;
         size_t count = 0;
@@ -74,7 +80,7 @@ bool ReadVectorBlock(const JsonValue& block, std::vector<Vec3>& rows, size_t& fa
 
 bool ReadTextureBlock(const JsonValue& block, std::vector<Vec3>& rows, size_t& fault) {
     rows.clear();
-    rows.reserve(ItemCount(block));
+    rows.reserve(ItemCount(block, true));
     return EachItem(block, 1, fault, [&](od::value& value) {
         Vec3 row{0, 0, 0};
         size_t count = 0;
@@ -88,7 +94,7 @@ bool ReadIndexListBlock(const JsonValue& block, std::vector<int32_t>& sizes, std
                         size_t& fault) {
     sizes.clear();
     indices.clear();
-    sizes.reserve(ItemCount(block));
+    sizes.reserve(ItemCount(block, true));
     indices.reserve(sizes.capacity() * 3);
     return EachItem(block, 1, fault, [&](od::value& value) {
         od::array list;
@@ -135,7 +141,7 @@ bool ReadStrandBlock(const JsonValue& block, std::vector<std::array<float, 3>>& 
 
 bool ReadFloatBlock(const JsonValue& block, BlockItems kind, std::vector<float>& values, size_t& fault) {
     values.clear();
-    values.reserve(ItemCount(block) * (kind == BlockItems::Vectors ? 3 : 1));
+    values.reserve(kind == BlockItems::Vectors ? 3 * ItemCount(block, true) : ItemCount(block, false));
     return EachItem(block, kind == BlockItems::Vectors ? 1 : 0, fault, [&](od::value& value) {
         switch (kind) {
             case BlockItems::Numbers: {

@@ -11,6 +11,7 @@
 #include "document/shader_definitions.h"
 #include "scene_files/file_writing.h"
 #include "scene_files/json_text.h"
+#include "scene_files/scene_json.h"
 
 namespace XSI::host {
 namespace {
@@ -554,12 +555,20 @@ bool SceneFileText(std::string& text, std::string& error) {
     } catch (const Unwritable& unwritable) {
         error = std::string("the scene cannot be written as a host scene file: ") + unwritable.what();
         return false;
+    } catch (const scene_file::NestingTooDeep& deep) {
+        error = std::string("the scene cannot be written as a host scene file: ") + deep.what() + ": nesting deeper than " +
+                std::to_string(scene_file::kMaxNesting) + " levels, more than the loader reads";
+        return false;
     }
 }
 
-bool WriteSceneFile(const std::string& path, std::string& error) {
+bool WriteSceneFile(const std::string& path, std::string& error, bool* unwritable) {
     std::string text;
-    return SceneFileText(text, error) && WriteWholeFile(path, text, error);
+    if (!SceneFileText(text, error)) {
+        if (unwritable) *unwritable = true;
+        return false;
+    }
+    return WriteWholeFile(path, text, error);
 }
 
 }  // namespace XSI::host

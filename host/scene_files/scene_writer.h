@@ -6,11 +6,13 @@
 namespace XSI::host {
 
 // The scene as host scene file text. False, with `error`, for a scene that the format cannot
-// hold (two library materials of one name, two nodes of one name connected to one shader).
+// hold (two library materials of one name, two nodes of one name connected to one shader) or that
+// the loader would not read back (nesting deeper than its limit, counted as it counts).
 bool SceneFileText(std::string& text, std::string& error);
 
 // Writes the text to `path` through a temporary file in the same folder, renamed over the target
-// only when complete; a failure leaves any earlier file as it was.
-bool WriteSceneFile(const std::string& path, std::string& error);
+// only when complete; a failure leaves any earlier file as it was. `unwritable`, when given, is
+// set when the scene is one that the format cannot hold (nothing was written then).
+bool WriteSceneFile(const std::string& path, std::string& error, bool* unwritable = nullptr);
 
 }  // namespace XSI::host
