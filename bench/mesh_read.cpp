@@ -1,17 +1,24 @@
 // Benchmark of the mesh files that host scene files name: the benchmark mesh of about two
-// million triangles (node normals and UVs) is exported as the OBJ and the PLY side file, and each
-// file is then read back into a host mesh by the reader of mesh files (the model importer's),
-// three rounds per format. Prints, per format and round: seconds, MB/s (10^6 bytes of file per
-// second) and the read's peak memory above what the process held before it.
+// million triangles (node normals and UVs) is written as a binary PLY file (one row per vertex,
+// float x y z nx ny nz u v, and uchar/uint faces) and exported as the OBJ and the PLY side file
+// (ASCII). Each file is then read back into a host mesh by the fast reader of mesh files and by
+// assimp (the model importer's reader), `--rounds` rounds each. Prints, per file, reader and
+// round: seconds, MB/s (10^6 bytes of file per second) and the read's peak memory above what the
+// process held before it; then the best of each reader, how many times faster the fast one is,
+// and whether both gave the same mesh.
 //
-//   mesh_read [--grid N] [--folder DIR]
+//   mesh_read [--grid N] [--rounds N] [--folder DIR] [--binary-only]
 //
 // --grid N: N x N quads (default 1000). --folder: where the files go (default a new folder
-// under /tmp, removed at the end).
+// under /tmp, removed at the end). --binary-only: the binary PLY alone.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -19,45 +26,106 @@
 #include "builder/scene_builder.h"
 #include "geometry/mesh_export.h"
 #include "plugin/state/run_state.h"
-#include "scene_files/mesh_file_reader.h"
+#include "importers/mesh_file_import.h"
 #include "settings/record/export_settings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void ReadRounds(const fs::path& file) {
+using Reader = bool (*)(const std::string&, XSI::host::MeshData&, size_t&, std::string&);
+
+// The best seconds of a reader over the rounds, and the mesh of the last round.
+double ReadRounds(const fs::path& file, const char* name, Reader reader, int rounds, XSI::host::MeshData& mesh) {
     const size_t bytes = fs::file_size(file);
     double best = 0;
-    for (int round = 1; round <= 3; ++round) {
-        XSI::host::MeshData mesh;
+    for (int round = 1; round <= rounds; ++round) {
+        mesh = XSI::host::MeshData();
         std::string error;
+        size_t dropped = 0;
         bool ok = false;
-        const ostrake::bench::Measured measured = ostrake::bench::Measure([&] { ok = XSI::host::ReadMeshFile(file.string(), mesh, error); });
-        const double seconds = measured.seconds;
+        const ostrake::bench::Measured measured = ostrake::bench::Measure([&] { ok = reader(file.string(), mesh, dropped, error); });
         if (!ok) {
-            std::printf("%s: cannot read: %s\n", file.extension().c_str(), error.c_str());
-            return;
+            std::printf("%s, %s: cannot read: %s\n", file.filename().c_str(), name, error.c_str());
+            return 0;
         }
-        std::printf("%s round %d: %.3f s, %.1f MB/s, %zu vertices, %zu polygons, read peak above its start %.1f MiB\n",
-                    file.extension().c_str(), round, seconds, static_cast<double>(bytes) / seconds / 1e6,
+        std::printf("%s, %s, round %d: %.3f s, %.1f MB/s, %zu vertices, %zu polygons, read peak above its start %.1f MiB\n",
+                    file.filename().c_str(), name, round, measured.seconds, static_cast<double>(bytes) / measured.seconds / 1e6,
                     mesh.positions.size(), mesh.polygonSizes.size(), ostrake::bench::MiB(measured.peakAbove));
-        if (round == 1 || seconds < best) best = seconds;
+        if (round == 1 || measured.seconds < best) best = measured.seconds;
     }
-    std::printf("result %s best=%.6f bytes=%zu\n", file.extension().c_str() + 1, best, bytes);
+    return best;
+}
+
+bool SameMesh(const XSI::host::MeshData& a, const XSI::host::MeshData& b) {
+    return a.positions == b.positions && a.polygonSizes == b.polygonSizes && a.polygonVertices == b.polygonVertices &&
+           a.nodeNormals == b.nodeNormals && a.nodeUVs == b.nodeUVs;
+}
+
+void CompareReaders(const fs::path& file, int rounds) {
+    XSI::host::MeshData fast, assimp;
+    const double fastSeconds = ReadRounds(file, "fast reader", XSI::host::import::ImportMeshFile, rounds, fast);
+    const double assimpSeconds = ReadRounds(file, "assimp", XSI::host::import::ImportMeshFileWithAssimp, rounds, assimp);
+    const std::string tag = file.filename().string();
+    std::printf("result %s fast=%.6f assimp=%.6f bytes=%zu: the fast reader %.1f times faster, %s meshes\n", tag.c_str(),
+                fastSeconds, assimpSeconds, static_cast<size_t>(fs::file_size(file)),
+                fastSeconds > 0 ? assimpSeconds / fastSeconds : 0.0, SameMesh(fast, assimp) ? "the same" : "DIFFERENT");
+}
+
+template <typename T>
+void Put(std::string& out, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+// The grid as a binary little-endian PLY file, one row per vertex (the grid's node normals and
+// UVs are those of its vertices), each quad as two triangles.
+void WriteBinaryPly(const XSI::host::MeshData& grid, const fs::path& file) {
+    const size_t vertices = grid.positions.size(), triangles = grid.polygonSizes.size() * 2;
+    std::vector<XSI::host::Vec3> normals(vertices), uvs(vertices);
+    for (size_t corner = 0; corner < grid.polygonVertices.size(); ++corner) {
+        normals[static_cast<size_t>(grid.polygonVertices[corner])] = grid.nodeNormals[corner];
+        uvs[static_cast<size_t>(grid.polygonVertices[corner])] = grid.nodeUVs[corner];
+    }
+    std::string out = "ply\nformat binary_little_endian 1.0\ncomment the mesh_read benchmark's grid\nelement vertex " +
+                      std::to_string(vertices) +
+                      "\nproperty float x\nproperty float y\nproperty float z\nproperty float nx\nproperty float ny\n"
+                      "property float nz\nproperty float u\nproperty float v\nelement face " + std::to_string(triangles) +
+                      "\nproperty list uchar uint vertex_indices\nend_header\n";
+    out.reserve(out.size() + vertices * 32 + triangles * 13);
+    for (size_t v = 0; v < vertices; ++v) {
+        for (double c : grid.positions[v]) Put(out, static_cast<float>(c));
+        for (double c : normals[v]) Put(out, static_cast<float>(c));
+        Put(out, static_cast<float>(uvs[v][0]));
+        Put(out, static_cast<float>(uvs[v][1]));
+    }
+    for (size_t q = 0; q < grid.polygonSizes.size(); ++q) {
+        const int32_t* quad = grid.polygonVertices.data() + q * 4;
+        for (const int32_t* triangle : {quad, quad + 2}) {
+            Put(out, static_cast<uint8_t>(3));
+            Put(out, static_cast<uint32_t>(triangle == quad ? quad[0] : quad[0]));
+            Put(out, static_cast<uint32_t>(triangle == quad ? quad[1] : quad[2]));
+            Put(out, static_cast<uint32_t>(triangle == quad ? quad[2] : quad[3]));
+        }
+    }
+    std::ofstream(file, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int grid = 1000;
+    int grid = 1000, rounds = 3;
+    bool binaryOnly = false;
     std::string folderArgument;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--grid") grid = std::atoi(argv[i + 1]);
-        else if (option == "--folder") folderArgument = argv[i + 1];
+        if (option == "--binary-only") binaryOnly = true;
+        else if (option == "--grid" && i + 1 < argc) grid = std::atoi(argv[++i]);
+        else if (option == "--rounds" && i + 1 < argc) rounds = std::atoi(argv[++i]);
+        else if (option == "--folder" && i + 1 < argc) folderArgument = argv[++i];
         else {
-            std::fprintf(stderr, "usage: mesh_read [--grid N] [--folder DIR]\n");
+            std::fprintf(stderr, "usage: mesh_read [--grid N] [--rounds N] [--folder DIR] [--binary-only]\n");
             return 2;
         }
     }
@@ -68,18 +136,21 @@ int main(int argc, char** argv) {
     {
         XSI::host::SceneBuilder scene;
         const XSI::host::ObjectId object = scene.AddObject(scene.Root(), "grid", "polymsh");
-        scene.SetMesh(object, ostrake::bench::BuildGrid(grid));
+        XSI::host::MeshData mesh = ostrake::bench::BuildGrid(grid);
+        WriteBinaryPly(mesh, folder / "bench_grid_binary.ply");
+        scene.SetMesh(object, std::move(mesh));
         scene.Activate();
         ostrake::Settings().smooth_mesh = true;
         ostrake::State().sceneFilePath = (folder / "bench.xml").string();
-        for (bool ply : {false, true}) {
+        for (bool ply : binaryOnly ? std::initializer_list<bool>{} : std::initializer_list<bool>{false, true}) {
             ostrake::Settings().bplymesh = ply;
             ostrake::bench::ExportMeshAlone(XSI::X3DObject(scene.Ref(object)));
         }
     }
-    std::printf("mesh: %d triangles with node normals and UVs, written in triangle form\n", 2 * grid * grid);
-    for (const char* extension : {".obj", ".ply"}) {
-        ReadRounds(folder / (std::string("bench_grid") + extension));
+    std::printf("mesh: %d triangles with node normals and UVs; the side files in triangle form\n", 2 * grid * grid);
+    CompareReaders(folder / "bench_grid_binary.ply", rounds);
+    if (!binaryOnly) {
+        for (const char* extension : {".ply", ".obj"}) CompareReaders(folder / (std::string("bench_grid") + extension), rounds);
     }
     if (ownFolder) fs::remove_all(folder);
     return 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "importers/file_text.h"
+#include "mesh_files/polygon_checks.h"
 
 namespace XSI::host::import {
 namespace {
@@ -27,8 +28,6 @@ Vec3 Carried(const aiMatrix4x4& m, const Vec3& v, bool point) {
     return {m.a1 * v[0] + m.a2 * v[1] + m.a3 * v[2] + m.a4 * w, m.b1 * v[0] + m.b2 * v[1] + m.b3 * v[2] + m.b4 * w,
             m.c1 * v[0] + m.c2 * v[1] + m.c3 * v[2] + m.c4 * w};
 }
-
-Vec3 Difference(const aiVector3D& a, const aiVector3D& b) { return {double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z}; }
 
 double Length2(const Vec3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
@@ -61,23 +60,7 @@ int32_t MeshAssembly::VertexOf(const aiMesh& mesh, unsigned int index, const aiM
 }
 
 bool MeshAssembly::IsDegenerate(const aiFace& face, const aiMesh& mesh) const {
-    if (face.mNumIndices < 3) return true;
-    // Newell's normal: twice the area vector; none against the face's size is no area.
-    Vec3 normal{0, 0, 0};
-    double perimeter = 0;
-    int distinct = 0;
-    for (unsigned int i = 0; i < face.mNumIndices; ++i) {
-        const aiVector3D& a = mesh.mVertices[face.mIndices[i]];
-        const aiVector3D& b = mesh.mVertices[face.mIndices[(i + 1) % face.mNumIndices]];
-        normal[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
-        normal[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
-        normal[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
-        const double edge = std::sqrt(Length2(Difference(a, b)));
-        perimeter += edge;
-        if (edge > 0) ++distinct;
-    }
-    if (distinct < 3) return true;
-    return std::sqrt(Length2(normal)) <= 1e-12 * perimeter * perimeter;
+    return mesh_file::IsDegeneratePolygon(face.mNumIndices, [&](size_t i) { return mesh.mVertices[face.mIndices[i]]; });
 }
 
 bool MeshAssembly::Append(const aiMesh& mesh, std::string& error, const aiMatrix4x4* toWorld) {

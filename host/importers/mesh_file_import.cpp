@@ -1,7 +1,15 @@
 #include "importers/mesh_file_import.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include "importers/assimp_reading.h"
+#include "importers/import_messages.h"
 #include "importers/mesh_assembly.h"
+#include "mesh_files/mapped_file.h"
+#include "mesh_files/mesh_file_reading.h"
+#include "mesh_files/ply_header.h"
 
 namespace XSI::host::import {
 namespace {
@@ -24,9 +32,56 @@ bool AppendNode(const aiScene& scene, const aiNode& node, const aiMatrix4x4& par
     return true;
 }
 
+std::string LowerExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension;
+}
+
+bool NoPolygon(size_t droppedFaces, std::string& error) {
+    error = "the file holds no polygon";
+    if (droppedFaces > 0) error += " (" + std::to_string(droppedFaces) + " degenerate faces dropped)";
+    return false;
+}
+
+// The fast readers: Read or Refused as they found the file; NotHandled, with `error` naming
+// what they left, when assimp should read it.
+mesh_file::MeshFileRead ReadFast(const std::string& path, bool ply, MeshData& mesh, size_t& droppedFaces,
+                                 std::string& error) {
+    using mesh_file::MeshFileRead;
+    mesh_file::MappedFile bytes;
+    if (!bytes.Open(path, error)) return MeshFileRead::Refused;
+    mesh_file::FileMesh file;
+    if (ply && !mesh_file::HasPlyMagic(bytes.Bytes())) return error = "a PLY file without its \"ply\" line", MeshFileRead::NotHandled;
+    const MeshFileRead read = ply ? mesh_file::ReadPlyMesh(bytes.Bytes(), file, error) : mesh_file::ReadObjMesh(bytes.Bytes(), file, error);
+    if (read != MeshFileRead::Read) return read;
+    if (!mesh_file::AssembleMesh(file, mesh, droppedFaces, error)) return MeshFileRead::Refused;
+    if (mesh.polygonSizes.empty()) {
+        mesh = MeshData();
+        NoPolygon(droppedFaces, error);
+        return MeshFileRead::Refused;
+    }
+    return MeshFileRead::Read;
+}
+
 }  // namespace
 
 bool ImportMeshFile(const std::string& path, MeshData& mesh, size_t& droppedFaces, std::string& error) {
+    const std::string extension = LowerExtension(path);
+    std::error_code ignored;
+    if ((extension == ".ply" || extension == ".obj") && std::filesystem::is_regular_file(path, ignored)) {
+        droppedFaces = 0;
+        const mesh_file::MeshFileRead read = ReadFast(path, extension == ".ply", mesh, droppedFaces, error);
+        if (read == mesh_file::MeshFileRead::Read) return true;
+        mesh = MeshData();
+        if (read == mesh_file::MeshFileRead::Refused) return false;
+        Note(path, "read by assimp, as its fast reader leaves " + error);
+        error.clear();
+    }
+    return ImportMeshFileWithAssimp(path, mesh, droppedFaces, error);
+}
+
+bool ImportMeshFileWithAssimp(const std::string& path, MeshData& mesh, size_t& droppedFaces, std::string& error) {
     AssimpFile file;
     if (!ReadWithAssimp(path, file, error)) return false;
     MeshAssembly assembly;
@@ -34,10 +89,8 @@ bool ImportMeshFile(const std::string& path, MeshData& mesh, size_t& droppedFace
     droppedFaces = assembly.DroppedFaces();
     mesh = assembly.Finish();
     if (mesh.polygonSizes.empty()) {
-        error = "the file holds no polygon";
-        if (droppedFaces > 0) error += " (" + std::to_string(droppedFaces) + " degenerate faces dropped)";
         mesh = MeshData();
-        return false;
+        return NoPolygon(droppedFaces, error);
     }
     return true;
 }
