@@ -13,21 +13,14 @@ struct LoadCancelled {};
 // command's signal handler).
 void ThrowIfCancelled();
 
-// Counts work and looks at the cancel state once every `period` units.
+// Counts work (values read, rows, polygons) on the calling thread, whichever reader does it, and
+// looks at the cancel state once every 16384 units.
+void CountWork(size_t units = 1);
+
+// The readers' handle on CountWork.
 class CancelCheck {
 public:
-    explicit CancelCheck(size_t period = size_t(1) << 14) : period_(period) {}
-    void Step(size_t units = 1) {
-        done_ += units;
-        if (done_ >= period_) {
-            done_ = 0;
-            ThrowIfCancelled();
-        }
-    }
-
-private:
-    size_t period_;
-    size_t done_ = 0;
+    void Step(size_t units = 1) { CountWork(units); }
 };
 
 }  // namespace XSI::host::scene_file
