@@ -146,14 +146,13 @@ bool CheckPlyBodySize(const PlyHeader& header, size_t bodyBytes, std::string& er
         if (!MultiplyAdd(element.count, row, least)) least = UINT64_MAX;
     }
     const std::string declares = "the PLY header declares " + Declared(header) + ", ";
-    if (least > bodyBytes) {
-        error = declares + (binary ? "at least " + std::to_string(least) + " bytes" : std::to_string(least) + " values") +
-                ", but the file holds " + std::to_string(bodyBytes) + " bytes after its header";
+    const std::string holds = ", but the file holds " + std::to_string(bodyBytes) + " bytes after its header";
+    if (binary && !lists && least != bodyBytes) {
+        error = declares + std::to_string(least) + " bytes" + holds;
         return false;
     }
-    if (binary && !lists && least != bodyBytes) {
-        error = declares + std::to_string(least) + " bytes, but the file holds " + std::to_string(bodyBytes) +
-                " bytes after its header";
+    if (least > bodyBytes) {
+        error = declares + (binary ? "at least " + std::to_string(least) + " bytes" : std::to_string(least) + " values") + holds;
         return false;
     }
     return true;

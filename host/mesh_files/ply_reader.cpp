@@ -312,10 +312,10 @@ bool ReadFaces(BodyCursor& body, const PlyElement& element, size_t indexList, Fi
 MeshFileRead ReadPlyMesh(std::string_view bytes, FileMesh& mesh, std::string& message) {
     PlyHeader header;
     if (!ReadPlyHeader(bytes, header, message)) return MeshFileRead::Refused;
-    Layout layout;
-    if (const MeshFileRead found = FindLayout(header, layout, message); found != MeshFileRead::Read) return found;
     const std::string_view bodyText = bytes.substr(header.bodyOffset);
     if (!CheckPlyBodySize(header, bodyText.size(), message)) return MeshFileRead::Refused;
+    Layout layout;
+    if (const MeshFileRead found = FindLayout(header, layout, message); found != MeshFileRead::Read) return found;
 
     BodyCursor body(bodyText, header.format);
     for (size_t e = 0; e < header.elements.size(); ++e) {
