@@ -288,7 +288,30 @@ JsonValue BlockItem(const JsonValue& block, size_t index, const std::string& pat
     return JsonValue();
 }
 
+// How deep arrays nest in a block's text, the block's own brackets counted as one.
+int BlockNesting(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 size_t BlockSize(const JsonValue& block, const std::string& path) {
+    // A block nested past the limit is refused for that, as the first pass would have: expanding
+    // it says where.
+    if (block.BlockDepth() + BlockNesting(block.BlockText()) > kMaxNesting) ExpandBlock(block, path);
     BlockDocument opened(block.BlockText());
     od::document& document = opened.Get();
     TreeBuilder builder(path, false, document);

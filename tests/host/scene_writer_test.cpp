@@ -189,5 +189,57 @@ TEST_F(host_scene_writer, ScenesTheFormatCannotHoldAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "never.scene.json"));
 }
 
+// The writer counts its nesting as the loader does: a chain of nulls as deep as the loader's limit
+// allows is written and loads back; one object deeper is refused by the writer, and its text
+// written by hand is refused by the loader, where the limit is passed.
+TEST_F(host_scene_writer, WritesOnlyWhatTheLoaderReads) {
+    const auto chain = [](int depth) {
+        XSI::host::SceneBuilder builder;
+        ObjectId parent = builder.Root();
+        for (int i = 0; i < depth; ++i) parent = builder.AddObject(parent, "n", "null");
+        builder.Activate();
+    };
+    std::string text, error;
+    chain(499);
+    ASSERT_TRUE(XSI::host::SceneFileText(text, error)) << error;
+    const XSI::host::SceneLoadResult loaded = XSI::host::LoadSceneText(text, "deep.scene.json", ".");
+    EXPECT_TRUE(loaded.ok) << loaded.error.substr(0, 200);
+
+    // The 500th object's "children" array would be the 1001st container.
+    chain(500);
+    std::string deepest = "root";
+    for (int i = 0; i < 499; ++i) deepest += ".children[0]";
+    deepest += ".children";
+    EXPECT_FALSE(XSI::host::SceneFileText(text, error));
+    EXPECT_EQ(error, "the scene cannot be written as a host scene file: " + deepest +
+                         ": nesting deeper than 1000 levels, more than the loader reads");
+    bool unwritable = false;
+    EXPECT_FALSE(XSI::host::WriteSceneFile(temp_ / "deep.scene.json", error, &unwritable));
+    EXPECT_TRUE(unwritable);
+    EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "deep.scene.json"));
+
+    std::string json = R"({"hostScene": 1, "root": {"children": [)";
+    for (int i = 0; i < 500; ++i) json += R"({"name": "n", "type": "null", "children": [)";
+    for (int i = 0; i < 500; ++i) json += "]}";
+    const XSI::host::SceneLoadResult refused = XSI::host::LoadSceneText(json + "]}}", "deep.scene.json", ".");
+    EXPECT_EQ(refused.error, "deep.scene.json: " + deepest + ": nesting deeper than 1000 levels");
+}
+
+// A model of 600 nested nodes imports (the importer has no limit) but cannot be written as a
+// host scene file: the writer says so rather than write a file that the loader refuses.
+TEST_F(host_scene_writer, AModelNestedDeeperThanTheLoaderReadsIsRefused) {
+    GltfFile gltf;
+    const int cube = gltf.Mesh("cube", {CubePrimitive()});
+    for (int i = 0; i < 600; ++i) gltf.Node(i == 0 ? Json{{"name", "leaf"}, {"mesh", cube}} : Json{{"name", "n"}, {"children", {i - 1}}});
+    gltf.Roots({599});
+    const std::string path = temp_ / "deep.gltf";
+    WriteFile(path, gltf.Text());
+    const XSI::host::ModelImportResult model = XSI::host::ImportModel(path);
+    ASSERT_TRUE(model.ok) << model.error;
+    std::string text, error;
+    EXPECT_FALSE(XSI::host::SceneFileText(text, error));
+    EXPECT_NE(error.find(": nesting deeper than 1000 levels, more than the loader reads"), std::string::npos) << error.substr(0, 100);
+}
+
 }  // namespace
 }  // namespace ostrake::testing
