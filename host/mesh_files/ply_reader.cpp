@@ -229,6 +229,7 @@ bool ReadVertices(BodyCursor& body, const PlyElement& element, const Layout& lay
 
 // The rows of an element whose values are not kept; a list's count says how many items follow.
 bool SkipRows(BodyCursor& body, const PlyElement& element, std::string& error) {
+    if (element.properties.empty()) return true;  // rows of nothing
     scene_file::CancelCheck cancel;
     for (uint64_t row = 0; row < element.count; ++row) {
         for (const PlyProperty& property : element.properties) {
