@@ -9,16 +9,9 @@
 namespace XSI::host::import {
 namespace {
 
-std::array<uint32_t, 3> KeyOf(const aiVector3D& p) {
-    return {std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z)};
-}
+using mesh_file::HashOf;
 
-uint64_t HashOf(const std::array<uint32_t, 3>& key) {
-    uint64_t h = (uint64_t(key[0]) << 32 | key[1]) * 0x9E3779B97F4A7C15ull;
-    h ^= (h >> 29) + key[2] * 0xBF58476D1CE4E5B9ull;
-    h *= 0x94D049BB133111EBull;
-    return h ^ (h >> 31);
-}
+std::array<uint32_t, 3> KeyOf(const aiVector3D& p) { return mesh_file::KeyOfPosition(p); }
 
 Vec3 HostVector(const aiVector3D& v) { return {FileNumber(v.x), FileNumber(v.y), FileNumber(v.z)}; }
 

@@ -1,5 +1,4 @@
 // The host mesh of a file's mesh: AssembleMesh (file_mesh.h).
-#include <bit>
 
 #include "importers/file_text.h"
 #include "mesh_files/file_mesh.h"
@@ -28,16 +27,9 @@ std::vector<Vec3> HostNumbers(const std::vector<Floats>& values) {
     return doubles;
 }
 
-uint64_t HashOf(const std::array<uint32_t, 3>& key) {
-    uint64_t h = (uint64_t(key[0]) << 32 | key[1]) * 0x9E3779B97F4A7C15ull;
-    h ^= (h >> 29) + key[2] * 0xBF58476D1CE4E5B9ull;
-    h *= 0x94D049BB133111EBull;
-    return h ^ (h >> 31);
-}
+using Key = PositionKey;
 
-using Key = std::array<uint32_t, 3>;
-
-Key KeyOf(const Floats& p) { return {std::bit_cast<uint32_t>(p[0]), std::bit_cast<uint32_t>(p[1]), std::bit_cast<uint32_t>(p[2])}; }
+Key KeyOf(const Floats& p) { return KeyOfPosition(p); }
 
 // For each position, the first position of the file with the same bits. The positions are shared
 // out by their hash into buckets, kept in the file's order, and each bucket is searched on its own,

@@ -1,10 +1,29 @@
 #pragma once
 #include "../standin.h"
-// Whether a polygon is degenerate, one test for the model importer and the mesh file readers.
+// What the model importer and the mesh file readers share about positions and polygons: the key
+// that welds equal positions, and whether a polygon is degenerate.
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace XSI::host::mesh_file {
+
+// Positions are equal when their single-precision bits are.
+using PositionKey = std::array<uint32_t, 3>;
+
+template <typename Position>
+PositionKey KeyOfPosition(const Position& p) {
+    return {std::bit_cast<uint32_t>(p[0]), std::bit_cast<uint32_t>(p[1]), std::bit_cast<uint32_t>(p[2])};
+}
+
+inline uint64_t HashOf(const PositionKey& key) {
+    uint64_t h = (uint64_t(key[0]) << 32 | key[1]) * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 29) + key[2] * 0xBF58476D1CE4E5B9ull;
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
+}
 
 // A polygon of `count` corners, `corner(i)` giving its i-th position as single-precision numbers
 // reached as p[0], p[1], p[2]: degenerate when it has fewer than three corners, fewer than three

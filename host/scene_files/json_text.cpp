@@ -35,7 +35,7 @@ void JsonText::Begin(char open, bool object, bool oneLine) {
     if (static_cast<int>(levels_.size()) >= kMaxNesting) throw NestingTooDeep(Path());
     out_ += open;
     const bool inOneLine = !levels_.empty() && levels_.back().oneLine;
-    levels_.push_back({object, oneLine || inOneLine, 0});
+    levels_.push_back({object, oneLine || inOneLine, 0, {}});
 }
 
 void JsonText::End(char close) {

@@ -77,6 +77,8 @@ uint64_t JsonValue::GetUint64() const {
     return number_.unsignedInteger;
 }
 
+size_t JsonValue::Size() const { return kind_ == Kind::Object ? members_.size() : items_.size(); }
+
 const JsonValue* JsonValue::Find(std::string_view key) const {
     for (const JsonMember& member : members_) {
         if (member.key == key) return &member.value;

@@ -53,7 +53,7 @@ public:
     const std::string& GetString() const { return text_; }
 
     // Arrays (an expanded block too) and objects.
-    size_t Size() const { return kind_ == Kind::Object ? members_.size() : items_.size(); }
+    size_t Size() const;
     bool Empty() const { return Size() == 0; }
     const std::vector<JsonValue>& Items() const { return items_; }
     const std::vector<JsonMember>& Members() const { return members_; }

@@ -7,10 +7,10 @@
 // Polygon meshes from mesh files, for the "file" geometry of host scene files.
 namespace XSI::host {
 
-// Reads the mesh of an OBJ or PLY file, or of any other model file the importer reads, through
-// the model importer's reader: the polygons of every mesh the file places, in the file's space,
-// with node normals when every corner has one and the first UV set. Degenerate faces are
-// dropped with one warning on the message log that counts them. On failure `error` says why.
+// Reads the mesh of an OBJ or PLY file (the fast readers), or of any other model file the
+// importer reads (assimp): the polygons of every mesh the file places, in the file's space, with
+// node normals when every corner has one and the first UV set. Degenerate faces are dropped with
+// one warning on the message log that counts them. On failure `error` says why.
 bool ReadMeshFile(const std::string& path, MeshData& mesh, std::string& error);
 
 }  // namespace XSI::host

@@ -198,6 +198,8 @@ const Malformed kMalformed[] = {
      WithObjects(R"({"name": "m", "type": "polymsh", "geometry": {"positions": [[0, 0, 0], [0, -2e999, 0]]}})"),
      "root.children[0].geometry.positions[1][1]", "expected a number within the range of a double, got -2e999"},
     {"content after the document", R"({"hostScene": 1}})", "line 1, column 17", "expected end of input"},
+    {"NUL bytes after the document", std::string("{\"hostScene\": 1}\n\0\0", 20), "line 2, column 1",
+     "content after the end of the document"},
     {"syntax error among positions",
      WithObjects(R"({"name": "m", "type": "polymsh", "geometry": {"positions": [[0, 0, 0], [1, 0, ]]}})"),
      "line 1, column 118", "syntax error while parsing value - unexpected ']'"},
