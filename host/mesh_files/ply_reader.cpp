@@ -1,5 +1,6 @@
 // PLY files: ReadPlyMesh (mesh_file_reading.h).
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -273,11 +274,42 @@ const char* BinaryFace(const char* at, const char* end, const PlyElement& elemen
     return at;
 }
 
+// The common face row of binary files (a byte count, then 32-bit indices of the machine's order,
+// and nothing else): read in one tight loop. False when the rows are not all of that form or run
+// past the end: the general reading then takes them from the start.
+bool ReadPlainFaces(BodyCursor& body, const PlyElement& element, FileMesh& mesh) {
+    const PlyProperty& list = element.properties.front();
+    const bool plain = element.properties.size() == 1 && list.list && list.countType == PlyType::UInt8 &&
+                       (list.type == PlyType::Int32 || list.type == PlyType::UInt32) &&
+                       (body.Format() == PlyFormat::BinaryBigEndian) == (std::endian::native == std::endian::big);
+    if (!plain) return false;
+    const char* at = body.At();
+    const char* end = at + body.Left();
+    scene_file::CancelCheck cancel;
+    for (uint64_t row = 0; row < element.count; ++row) {
+        if (at == end) return false;
+        const auto count = static_cast<unsigned char>(*at++);
+        if (static_cast<size_t>(end - at) < count * size_t{4}) return false;
+        for (unsigned c = 0; c < count; ++c, at += 4) {
+            uint32_t index;
+            std::memcpy(&index, at, 4);
+            mesh.corners.push_back(index);
+        }
+        mesh.polygonSizes.push_back(count);
+        cancel.Step();
+    }
+    body.Skip(static_cast<size_t>(at - body.At()));
+    return true;
+}
+
 bool ReadFaces(BodyCursor& body, const PlyElement& element, size_t indexList, FileMesh& mesh, std::string& error) {
     ReserveLarge(mesh.polygonSizes, element.count);
     ReserveLarge(mesh.corners, element.count * 3);
-    scene_file::CancelCheck cancel;
     const bool binary = body.Format() != PlyFormat::Ascii;
+    if (binary && ReadPlainFaces(body, element, mesh)) return true;
+    mesh.polygonSizes.clear();
+    mesh.corners.clear();
+    scene_file::CancelCheck cancel;
     for (uint64_t row = 0; row < element.count; ++row) {
         if (binary) {
             uint32_t corners = 0;
