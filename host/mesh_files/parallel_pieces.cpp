@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -51,9 +52,19 @@ public:
     }
 
 private:
+    // As many threads as the machine has cores, at most eight, or as OSTRAKE_THREADS says (as
+    // for the export's workers; 1 does everything on the calling thread).
+    static size_t Wanted() {
+        size_t threads = std::max<size_t>(1, std::thread::hardware_concurrency());
+        if (const char* asked = std::getenv("OSTRAKE_THREADS")) {
+            const long number = std::strtol(asked, nullptr, 10);
+            if (number > 0) threads = static_cast<size_t>(number);
+        }
+        return std::min(kMostThreads, threads);
+    }
+
     Workers() {
-        const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-        const size_t count = std::min(kMostThreads, cores) - 1;
+        const size_t count = Wanted() - 1;
         try {
             for (size_t i = 0; i < count; ++i) threads_.emplace_back([this] { Serve(); });
         } catch (...) {
