@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "mesh_files/large_arrays.h"
 #include "mesh_files/mesh_file_reading.h"
 #include "mesh_files/parallel_pieces.h"
 #include "mesh_files/ply_header.h"
@@ -209,9 +208,9 @@ bool ReadBinaryVertices(BodyCursor& body, const PlyElement& element, const Layou
 }
 
 bool ReadVertices(BodyCursor& body, const PlyElement& element, const Layout& layout, FileMesh& mesh, std::string& error) {
-    ResizeLarge(mesh.positions, element.count);
-    if (layout.normals) ResizeLarge(mesh.normals, element.count);
-    if (layout.uvs) ResizeLarge(mesh.uvs, element.count);
+    mesh.positions.resize(element.count);
+    if (layout.normals) mesh.normals.resize(element.count);
+    if (layout.uvs) mesh.uvs.resize(element.count);
     if (body.Format() != PlyFormat::Ascii) return ReadBinaryVertices(body, element, layout, mesh, error);
     scene_file::CancelCheck cancel;
     float ignored[3];
@@ -303,8 +302,8 @@ bool ReadPlainFaces(BodyCursor& body, const PlyElement& element, FileMesh& mesh)
 }
 
 bool ReadFaces(BodyCursor& body, const PlyElement& element, size_t indexList, FileMesh& mesh, std::string& error) {
-    ReserveLarge(mesh.polygonSizes, element.count);
-    ReserveLarge(mesh.corners, element.count * 3);
+    mesh.polygonSizes.reserve(element.count);
+    mesh.corners.reserve(element.count * 3);
     const bool binary = body.Format() != PlyFormat::Ascii;
     if (binary && ReadPlainFaces(body, element, mesh)) return true;
     mesh.polygonSizes.clear();
