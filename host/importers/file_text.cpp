@@ -47,11 +47,16 @@ double FileNumber(float value) {
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     Entry& entry = cache[(bits ^ (bits >> 15)) & 0xFFFF];
     if (entry.bits == bits) return entry.number;
+    const double result = ShortestTextNumber(value);
+    entry = {bits, result};
+    return result;
+}
+
+double ShortestTextNumber(float value) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, value);
     double result = value;
     std::from_chars(text, written.ptr, result);
-    entry = {bits, result};
     return result;
 }
 

@@ -18,7 +18,8 @@ std::vector<Vec3> HostNumbers(const std::vector<Floats>& values) {
     ForEachPiece(values.size(), [&](size_t begin, size_t end) {
         scene_file::CancelCheck cancel;
         for (size_t i = begin; i < end; ++i) {
-            doubles[i] = {import::FileNumber(values[i][0]), import::FileNumber(values[i][1]), import::FileNumber(values[i][2])};
+            doubles[i] = {import::ShortestTextNumber(values[i][0]), import::ShortestTextNumber(values[i][1]),
+                          import::ShortestTextNumber(values[i][2])};
             cancel.Step();
         }
     });
