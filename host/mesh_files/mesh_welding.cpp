@@ -14,7 +14,7 @@ using Floats = std::array<float, 3>;
 // The doubles of a list's numbers, each the double of its shortest text, made on every core:
 // the conversion is most of the assembly's work.
 std::vector<Vec3> HostNumbers(const std::vector<Floats>& values) {
-    std::vector<Vec3> doubles(values.size());
+    std::vector<Vec3> doubles = ZeroedArray<Vec3>(values.size());
     ForEachPiece(values.size(), [&](size_t begin, size_t end) {
         scene_file::CancelCheck cancel;
         for (size_t i = begin; i < end; ++i) {
@@ -118,7 +118,7 @@ std::vector<uint8_t> DegeneratePolygons(const FileMesh& file, std::vector<size_t
 // One value per node from a list indexed by position or by corner, on every core.
 std::vector<Vec3> NodeValues(const std::vector<Vec3>& values, const std::vector<uint32_t>& byCorner, const FileMesh& file,
                              const std::vector<uint32_t>& nodeCorners) {
-    std::vector<Vec3> nodes(nodeCorners.size());
+    std::vector<Vec3> nodes = ZeroedArray<Vec3>(nodeCorners.size());
     ForEachPiece(nodes.size(), [&](size_t begin, size_t end) {
         for (size_t n = begin; n < end; ++n) {
             const uint32_t corner = nodeCorners[n];
@@ -142,9 +142,10 @@ bool AssembleMesh(const FileMesh& file, MeshData& mesh, size_t& dropped, std::st
     const std::vector<uint32_t> firstEqual = FirstEqualPositions(file.positions);
     std::vector<int32_t> vertexOf(file.positions.size(), -1);  // by the first of its equals
     std::vector<uint32_t> nodeCorners;  // the file corner of each node
-    nodeCorners.reserve(file.corners.size());
-    mesh.polygonSizes.reserve(file.polygonSizes.size());
-    mesh.polygonVertices.reserve(file.corners.size());
+    ReservePrefaulted(nodeCorners, file.corners.size());
+    ReservePrefaulted(mesh.positions, file.positions.size());
+    ReservePrefaulted(mesh.polygonSizes, file.polygonSizes.size());
+    ReservePrefaulted(mesh.polygonVertices, file.corners.size());
     scene_file::CancelCheck cancel;
     dropped = 0;
     for (size_t p = 0; p < file.polygonSizes.size(); ++p) {

@@ -1,5 +1,7 @@
 #include "mesh_files/parallel_pieces.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -123,6 +125,23 @@ void ForEachPiece(size_t count, const std::function<void(size_t begin, size_t en
         }
     });
     if (failure) std::rethrow_exception(failure);
+}
+
+void PrefaultPages(void* data, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t kPage = 4096;
+    constexpr size_t kLeast = size_t(4) << 20;  // below this, the faults cost less than the threads
+    if (bytes < kLeast) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kPage - 1);
+    if (end <= begin) return;
+    ForEachPiece((end - begin) / kPage, [&](size_t first, size_t last) {
+        madvise(reinterpret_cast<void*>(begin + first * kPage), (last - first) * kPage, MADV_POPULATE_WRITE);
+    }, 256);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 }  // namespace XSI::host::mesh_file

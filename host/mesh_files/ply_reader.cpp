@@ -208,9 +208,9 @@ bool ReadBinaryVertices(BodyCursor& body, const PlyElement& element, const Layou
 }
 
 bool ReadVertices(BodyCursor& body, const PlyElement& element, const Layout& layout, FileMesh& mesh, std::string& error) {
-    mesh.positions.resize(element.count);
-    if (layout.normals) mesh.normals.resize(element.count);
-    if (layout.uvs) mesh.uvs.resize(element.count);
+    mesh.positions = ZeroedArray<std::array<float, 3>>(element.count);
+    if (layout.normals) mesh.normals = ZeroedArray<std::array<float, 3>>(element.count);
+    if (layout.uvs) mesh.uvs = ZeroedArray<std::array<float, 3>>(element.count);
     if (body.Format() != PlyFormat::Ascii) return ReadBinaryVertices(body, element, layout, mesh, error);
     scene_file::CancelCheck cancel;
     float ignored[3];
@@ -302,8 +302,8 @@ bool ReadPlainFaces(BodyCursor& body, const PlyElement& element, FileMesh& mesh)
 }
 
 bool ReadFaces(BodyCursor& body, const PlyElement& element, size_t indexList, FileMesh& mesh, std::string& error) {
-    mesh.polygonSizes.reserve(element.count);
-    mesh.corners.reserve(element.count * 3);
+    ReservePrefaulted(mesh.polygonSizes, element.count);
+    ReservePrefaulted(mesh.corners, element.count * 3);
     const bool binary = body.Format() != PlyFormat::Ascii;
     if (binary && ReadPlainFaces(body, element, mesh)) return true;
     mesh.polygonSizes.clear();
