@@ -143,6 +143,13 @@ namespace {
 
 // One radius per vertex, a list per strand as long as the strand.
 std::vector<float> ReadHairRadii(const JsonAt& radii, const std::vector<int32_t>& strandSizes) {
+    if (radii.Raw().IsUnexpandedBlock()) {
+        std::vector<float> values;
+        std::vector<int32_t> sizes;
+        size_t fault = 0;
+        if (ReadNumberListBlock(radii.Raw(), values, sizes, fault) && sizes == strandSizes) return values;
+        // Else the reading value by value says what is wrong, and where.
+    }
     const size_t count = radii.RequireArray("radii (a list of numbers per strand)");
     if (count != strandSizes.size()) {
         radii.Fail("expected " + std::to_string(strandSizes.size()) + " lists of radii (one per strand), got " +

@@ -139,6 +139,27 @@ bool ReadStrandBlock(const JsonValue& block, std::vector<std::array<float, 3>>& 
     });
 }
 
+bool ReadNumberListBlock(const JsonValue& block, std::vector<float>& values, std::vector<int32_t>& sizes, size_t& fault) {
+    values.clear();
+    sizes.clear();
+    return EachItem(block, 1, fault, [&](od::value& value) {
+        od::array list;
+        if (value.get_array().get(list) != simdjson::SUCCESS) return false;
+        size_t count = 0;
+        for (auto number : list) {
+            double read = 0;
+            if (std::move(number).get_double().get(read) != simdjson::SUCCESS) {
+                values.resize(values.size() - count);
+                return false;
+            }
+            values.push_back(static_cast<float>(read));
+            ++count;
+        }
+        sizes.push_back(static_cast<int32_t>(count));
+        return true;
+    });
+}
+
 bool ReadFloatBlock(const JsonValue& block, BlockItems kind, std::vector<float>& values, size_t& fault) {
     values.clear();
     values.reserve(kind == BlockItems::Vectors ? 3 * ItemCount(block, true) : ItemCount(block, false));

@@ -25,6 +25,8 @@ bool ReadIndexListBlock(const JsonValue& block, std::vector<int32_t>& sizes, std
 // [[[x, y, z], ...], ...]: each item a list of vectors, kept as single-precision floats.
 bool ReadStrandBlock(const JsonValue& block, std::vector<std::array<float, 3>>& positions, std::vector<int32_t>& sizes,
                      size_t& fault);
+// [[n, ...], ...]: each item a list of numbers, kept as single-precision floats, with its length.
+bool ReadNumberListBlock(const JsonValue& block, std::vector<float>& values, std::vector<int32_t>& sizes, size_t& fault);
 // [n, ...], [true, ...] or [[x, y, z], ...] as single-precision floats (a vector's three in turn,
 // a boolean as 0 or 1): the kind that the first item has.
 enum class BlockItems { Numbers, Booleans, Vectors };
