@@ -1,5 +1,8 @@
 #include "builder/scene_builder.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "document/node_access.h"
 #include "plugins/plugin_host.h"
 #include "document/session.h"
@@ -34,6 +37,13 @@ constexpr DefaultParameter kObjectParameters[] = {
 };
 
 CValue Typed(double value, CValue::DataType type) { return CValue(value).ChangeType(type); }
+
+// A path made absolute and without "." or ".." parts, as the host keeps the files it read.
+std::string FullPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
 
 }  // namespace
 
@@ -318,7 +328,19 @@ void SceneBuilder::SetPlayControl(double in, double out, double current) {
     SetParameter(document_->playControl, "Current", CValue(current));
 }
 
-void SceneBuilder::SetSourcePath(const std::string& path) { document_->sourcePath = path; }
+void SceneBuilder::SetSourcePath(const std::string& path) {
+    document_->sourcePath = path;
+    SetParameter(document_->scene, "Filename", CValue(CString(path.empty() ? path : FullPath(path))), CValue::siString);
+}
+
+void SceneBuilder::AddExternalFile(const std::string& path, const std::string& kind) {
+    Document& d = *document_;
+    const std::string full = FullPath(path);
+    for (ObjectId id : d.externalFiles) {
+        if (d.At(id).name == full) return;
+    }
+    d.externalFiles.push_back(d.Add(NodeClass::FileReference, full, kind, d.scene));
+}
 
 CRef SceneBuilder::Activate() {
     activated_ = true;

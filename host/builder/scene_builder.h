@@ -82,8 +82,12 @@ public:
     ObjectId AddEnvironmentShader(const std::string& name, const std::string& progId);
 
     void SetPlayControl(double in, double out, double current);
-    // The scene file that the scene was loaded from.
+    // The file that the scene was loaded from (a scene file or a model): the scene's
+    // "Filename" is its full path.
     void SetSourcePath(const std::string& path);
+    // One more file that the scene was read from (a mesh file, a file a model's reader opened),
+    // among the scene's external files under its full path; a file given again is kept once.
+    void AddExternalFile(const std::string& path, const std::string& kind);
 
     // Makes the scene the active one (the previous active scene is discarded).
     CRef Activate();

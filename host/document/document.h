@@ -45,6 +45,7 @@ enum class NodeClass : uint8_t {
     MenuItem,
     PluginRegistrar,
     Renderer,        // a renderer item of the render view
+    FileReference,   // a file the scene was read from: its name the full path, its type the kind
 };
 
 // A parameter value that may be animated (numbers only).
@@ -130,6 +131,10 @@ struct Document {
     ObjectId activePass = kNoObject;
     ObjectId playControl = kNoObject;
     std::string sourcePath;  // the scene file it was loaded from, if any
+    // The files the scene was read from besides its own (the scene's external files), in the
+    // order they were read: a model, the mesh files a scene file names, what a model's reader
+    // opened beside it (an MTL, glTF buffers).
+    std::vector<ObjectId> externalFiles;
     // Bumped at every change of an object's material, so that an index of the users of the
     // materials knows when to be made again.
     uint64_t materialChanges = 0;

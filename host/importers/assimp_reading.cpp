@@ -1,8 +1,10 @@
 #include "importers/assimp_reading.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/config.h>
 
 namespace XSI::host::import {
@@ -21,6 +23,21 @@ bool PlyHeaderEnds(const std::string& path, std::string& error) {
     return false;
 }
 
+// The system's files, as assimp reads them by default, noting each file that it opens.
+class NotedFiles : public Assimp::DefaultIOSystem {
+public:
+    explicit NotedFiles(std::vector<std::string>& opened) : opened_(opened) {}
+    using DefaultIOSystem::Open;
+    Assimp::IOStream* Open(const char* path, const char* mode) override {
+        Assimp::IOStream* stream = DefaultIOSystem::Open(path, mode);
+        if (stream && std::find(opened_.begin(), opened_.end(), path) == opened_.end()) opened_.emplace_back(path);
+        return stream;
+    }
+
+private:
+    std::vector<std::string>& opened_;
+};
+
 }  // namespace
 
 bool ReadWithAssimp(const std::string& path, AssimpFile& file, std::string& error) {
@@ -32,6 +49,8 @@ bool ReadWithAssimp(const std::string& path, AssimpFile& file, std::string& erro
     if (!PlyHeaderEnds(path, error)) return false;
     file.importer = std::make_unique<Assimp::Importer>();
     Assimp::Importer& importer = *file.importer;
+    file.filesRead = {path};
+    importer.SetIOHandler(new NotedFiles(file.filesRead));  // the importer owns it
     // A scene without meshes stays without: no stand-in mesh of its skeleton.
     importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
     // Collada nodes are named as their authors named them, not by their ids.

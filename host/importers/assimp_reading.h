@@ -4,6 +4,7 @@
 // mesh files that host scene files name.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -14,6 +15,8 @@ struct AssimpFile {
     std::unique_ptr<Assimp::Importer> importer;  // owns the scene
     const aiScene* scene = nullptr;
     std::string format;  // the reader's name, as assimp's metadata gives it ("glTF2 Importer", ...)
+    // Every file the reader opened, the model itself first: an OBJ's MTL, a glTF's buffers.
+    std::vector<std::string> filesRead;
 };
 
 // Reads a model file. Polygons are kept as the file has them (no triangulation); stand-in

@@ -66,11 +66,13 @@ mesh_file::MeshFileRead ReadFast(const std::string& path, bool ply, MeshData& me
 
 }  // namespace
 
-bool ImportMeshFile(const std::string& path, MeshData& mesh, size_t& droppedFaces, std::string& error) {
+bool ImportMeshFile(const std::string& path, MeshData& mesh, size_t& droppedFaces, std::string& error,
+                    std::vector<std::string>* filesRead) {
     const std::string extension = LowerExtension(path);
     std::error_code ignored;
     if ((extension == ".ply" || extension == ".obj") && std::filesystem::is_regular_file(path, ignored)) {
         droppedFaces = 0;
+        if (filesRead) *filesRead = {path};
         const mesh_file::MeshFileRead read = ReadFast(path, extension == ".ply", mesh, droppedFaces, error);
         if (read == mesh_file::MeshFileRead::Read) return true;
         mesh = MeshData();
@@ -78,12 +80,15 @@ bool ImportMeshFile(const std::string& path, MeshData& mesh, size_t& droppedFace
         Note(path, "read by assimp, as its fast reader leaves " + error);
         error.clear();
     }
-    return ImportMeshFileWithAssimp(path, mesh, droppedFaces, error);
+    return ImportMeshFileWithAssimp(path, mesh, droppedFaces, error, filesRead);
 }
 
-bool ImportMeshFileWithAssimp(const std::string& path, MeshData& mesh, size_t& droppedFaces, std::string& error) {
+bool ImportMeshFileWithAssimp(const std::string& path, MeshData& mesh, size_t& droppedFaces, std::string& error,
+                              std::vector<std::string>* filesRead) {
     AssimpFile file;
-    if (!ReadWithAssimp(path, file, error)) return false;
+    const bool read = ReadWithAssimp(path, file, error);
+    if (filesRead) *filesRead = file.filesRead;
+    if (!read) return false;
     MeshAssembly assembly;
     if (file.scene->mRootNode && !AppendNode(*file.scene, *file.scene->mRootNode, aiMatrix4x4(), assembly, error)) return false;
     droppedFaces = assembly.DroppedFaces();

@@ -70,6 +70,9 @@ ModelImportResult ImportModel(const std::string& path, const ModelImportOptions&
         if (HasBones(*file.scene)) Note(path, "skinned meshes are imported in their rest pose: bones do not move them");
         AddDefaults(context, options);
         builder.SetSourcePath(path);
+        // The model is the scene's own file; what its reader opened beside it (an MTL, glTF
+        // buffers) the scene reads from outside.
+        for (size_t i = 1; i < file.filesRead.size(); ++i) builder.AddExternalFile(file.filesRead[i], "Models");
         result.root = builder.Activate();
         result.embeddedImages = std::move(context.embeddedImages);
         result.ok = true;

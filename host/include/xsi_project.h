@@ -22,6 +22,9 @@ public:
     Library GetActiveMaterialLibrary() const;
     // The active render pass; its nested objects hold the "Environment Shader Stack".
     ProjectItem GetActivePass() const;
+    // The files the scene reads from outside itself, as FileReference objects. The scene's own
+    // file is its parameter "Filename" (empty for a scene never saved).
+    CRefArray GetExternalFiles() const;
 };
 
 class Project : public ProjectItem {

@@ -31,12 +31,15 @@ void RequireNodeCount(const JsonAt& list, size_t count, size_t expected, const c
     }
 }
 
-MeshData ReadMeshFileGeometry(const JsonAt& file, const std::filesystem::path& baseFolder) {
+// The mesh of a mesh file; the files read for it join the scene's external files.
+MeshData ReadMeshFileGeometry(SceneBuilder& builder, const JsonAt& file, const std::filesystem::path& baseFolder) {
     std::filesystem::path path = std::filesystem::path(file.String());
     if (path.is_relative()) path = baseFolder / path;
     MeshData mesh;
     std::string error;
-    if (!ReadMeshFile(path.string(), mesh, error)) file.Fail("cannot read mesh file " + path.string() + ": " + error);
+    std::vector<std::string> filesRead;
+    if (!ReadMeshFile(path.string(), mesh, error, &filesRead)) file.Fail("cannot read mesh file " + path.string() + ": " + error);
+    for (const std::string& read : filesRead) builder.AddExternalFile(read, "Mesh");
     return mesh;
 }
 
@@ -123,7 +126,7 @@ void ReadMeshGeometry(SceneBuilder& builder, ObjectId object, const JsonAt& geom
         if (geometry.Value().Size() > 1) {
             file->Fail("expected either \"file\" or the mesh's positions, polygons, normals and uvs, not both");
         }
-        builder.SetMesh(object, ReadMeshFileGeometry(*file, baseFolder));
+        builder.SetMesh(object, ReadMeshFileGeometry(builder, *file, baseFolder));
         return;
     }
     MeshData mesh;

@@ -5,9 +5,9 @@
 
 namespace XSI::host {
 
-bool ReadMeshFile(const std::string& path, MeshData& mesh, std::string& error) {
+bool ReadMeshFile(const std::string& path, MeshData& mesh, std::string& error, std::vector<std::string>* filesRead) {
     size_t dropped = 0;
-    if (!import::ImportMeshFile(path, mesh, dropped, error)) return false;
+    if (!import::ImportMeshFile(path, mesh, dropped, error, filesRead)) return false;
     import::ReportDroppedFaces(path, dropped);
     return true;
 }

@@ -33,6 +33,12 @@ ProjectItem Scene::GetActivePass() const {
     return ProjectItem(document->Ref(document->activePass));
 }
 
+CRefArray Scene::GetExternalFiles() const {
+    const Document* document = DocumentOf(ref_);
+    if (!document || !IsValid()) return CRefArray();
+    return RefsOf(*document, document->externalFiles);
+}
+
 Project::Project(const CRef& ref) : ProjectItem(ref, IsOfClass(ref, {NodeClass::Project})) {}
 
 CRefArray Project::GetProperties() const {
