@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <cstring>
 #include <ostream>
 
 #include "loaded_scene.h"
 #include "document/message_log.h"
 #include "scene_files/mesh_file_reader.h"
+#include "importers/model_import.h"
 #include "scene_files/scene_loader.h"
+#include "xsi_application.h"
+#include "xsi_filereference.h"
+#include "xsi_project.h"
 #include "support/files.h"
 
 namespace ostrake::testing {
@@ -43,6 +48,35 @@ protected:
 
     XSI::CRef root_;
 };
+
+// The scene says which files it was read from, as the host does: its own file is its
+// "Filename", the mesh files it names (and what their reader opened) its external files.
+TEST_F(host_mesh_file_scene, TheSceneListsTheFilesItWasReadFrom) {
+    const XSI::Scene scene = XSI::Application().GetActiveProject().GetActiveScene();
+    const std::filesystem::path folder = std::filesystem::absolute(kScenes).lexically_normal();
+    EXPECT_EQ(scene.GetParameterValue("Filename").GetAsText().Str(), (folder / "file_meshes.scene.json").string());
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const XSI::CRef& ref : scene.GetExternalFiles()) {
+        files.emplace_back(XSI::FileReference(ref).GetResolvedPath().Str(), XSI::FileReference(ref).GetFileType().Str());
+    }
+    EXPECT_EQ(files, (std::vector<std::pair<std::string, std::string>>{{(folder / "meshes/quad.obj").string(), "Mesh"},
+                                                                       {(folder / "meshes/quad.PLY").string(), "Mesh"}}));
+}
+
+// A model's scene: its "Filename" is the model; its external files what the reader opened
+// beside it (the MTL an OBJ names).
+TEST(host_model_files, AModelsSceneListsWhatItsReaderOpened) {
+    TempFolder temp;
+    WriteFile(temp.Path() / "box.obj", "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\nf 1 2 3\n");
+    WriteFile(temp.Path() / "box.mtl", "newmtl red\nKd 1 0 0\n");
+    ASSERT_TRUE(XSI::host::ImportModel(temp / "box.obj").ok);
+    const XSI::Scene scene = XSI::Application().GetActiveProject().GetActiveScene();
+    EXPECT_EQ(scene.GetParameterValue("Filename").GetAsText().Str(), temp / "box.obj");
+    const XSI::CRefArray files = scene.GetExternalFiles();
+    ASSERT_EQ(files.GetCount(), 1);
+    EXPECT_EQ(XSI::FileReference(files[0]).GetResolvedPath().Str(), temp / "box.mtl");
+    EXPECT_EQ(XSI::FileReference(files[0]).GetFileType().Str(), "Models");
+}
 
 TEST_F(host_mesh_file_scene, ObjGivesCornersTheirNormalsAndTexturesByIndexForm) {
     const MeshData& mesh = Mesh("from_obj");
