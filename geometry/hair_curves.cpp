@@ -54,17 +54,16 @@ int64_t Survey(XSI::CRenderHairAccessor& accessor, const HairPlacement& placemen
 // object's name part; several: each with "_band1", "_band2", ... from the thinnest).
 std::deque<HairSideFile> OpenHairFiles(const XSI::X3DObject& hair, const std::vector<HairBands::Shape>& shapes) {
     ExportInProgress& run = CurrentExport();
-    const std::string& scenePath = State().sceneFilePath;
-    const std::string sceneStem = SceneBaseName(XSI::CString(scenePath)).Str();
-    const size_t room = SideFileNamePartRoom(sceneStem, kHairExtension.size());
+    const SideFileStart start = SideFilesOf(State().sceneFilePath);
+    const size_t room = SideFileNamePartRoom(start.name, kHairExtension.size());
     std::deque<HairSideFile> files;
     for (size_t i = 0; i < shapes.size(); ++i) {
         const std::string band = "_band" + text::Number(static_cast<int64_t>(i + 1));
-        const std::string part = shapes.size() == 1 ? run.sideFileNames.NamePart(hair, room)
-                                                    : run.sideFileNames.NamePart(hair, band, room);
+        const std::string part = shapes.size() == 1 ? run.sideFileNames.NamePart(hair, room, start.path + "_")
+                                                    : run.sideFileNames.NamePart(hair, band, room, start.path + "_");
         const std::string name = "_" + part + std::string(kHairExtension);
-        const std::string fileName = sceneStem + name;
-        files.emplace_back(PathWithoutExtension(scenePath) + name, fileName, static_cast<uint32_t>(shapes[i].vertices),
+        const std::string fileName = start.name + name;
+        files.emplace_back(start.path + name, fileName, static_cast<uint32_t>(shapes[i].vertices),
                            SideFileDigest(run.reuse, hair, fileName, static_cast<int>(i)));
     }
     return files;

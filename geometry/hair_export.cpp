@@ -8,6 +8,7 @@
 #include "geometry/hair_curves.h"
 #include "geometry/hair_reading.h"
 #include "geometry/hair_spheres.h"
+#include "materials/material_export.h"
 #include "plugin/state/messages.h"
 #include "settings/record/export_settings.h"
 #include "xsi_hairprimitive.h"
@@ -20,7 +21,8 @@ int64_t RequestedHairCount(int64_t totalHairs, int64_t renderPercentage) {
 }
 
 void ExportHairShapes(const XSI::X3DObject& hair, PieceStream& out) {
-    const std::string materialName = hair.GetMaterial().GetName().Str();
+    // The material's element id, which every hair shape's reference names.
+    const std::string materialName = MaterialElementId(hair.GetMaterial());
     const XSI::HairPrimitive primitive(hair.GetActivePrimitive());
 
     const int64_t percentage = static_cast<long>(ParameterAtExportTime(hair, "RenderPercentage"));

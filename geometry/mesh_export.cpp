@@ -40,11 +40,11 @@ bool WriteSideFile(const XSI::Geometry& geometry, const XSI::Material& material,
     return WriteTriangleForm(triangles, global, hasUVs, file, *format);
 }
 
-std::string ShapeElement(std::string_view type, const std::string& fileName, const std::string& materialName) {
+std::string ShapeElement(std::string_view type, const std::string& fileName, const std::string& materialId) {
     std::string shape = "\n";
     text::Element(shape, "", "shape").Attr("type", type).Open();
     text::ValueLine(shape, kShapeIndent, "string", "filename", fileName);
-    text::Element(shape, kShapeIndent, "ref").Attr("id", materialName).Empty();
+    text::Element(shape, kShapeIndent, "ref").Attr("id", materialId).Empty();
     text::EndTag(shape, "", "shape");
     return shape;
 }
@@ -63,12 +63,12 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     const XSI::MATH::CTransformation global = GlobalTransformation(mesh);
 
     const MeshFileType& type = MeshFileTypeFor(settings.bplymesh);
-    const std::string sceneStem = SceneBaseName(XSI::CString(state.sceneFilePath)).Str();
+    const SideFileStart start = SideFilesOf(state.sceneFilePath);
     const std::string name =
-        "_" + run.sideFileNames.NamePart(mesh, SideFileNamePartRoom(sceneStem)) + "." + std::string(type.name);
-    std::string fileName = sceneStem + name;
+        "_" + run.sideFileNames.NamePart(mesh, SideFileNamePartRoom(start.name), start.path + "_") + "." + std::string(type.name);
+    std::string fileName = start.name + name;
     if (!settings.over_geo) {
-        MeshSideFile file{.path = PathWithoutExtension(state.sceneFilePath) + name,
+        MeshSideFile file{.path = start.path + name,
                           .type = type.name,
                           .normals = settings.smooth_mesh,
                           .meshName = mesh.GetName().Str(),
@@ -84,7 +84,7 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
         // A group's child names the file that the mesh section named for it.
         fileName = named;
     }
-    return ShapeElement(type.name, fileName, material.GetName().Str());
+    return ShapeElement(type.name, fileName, MaterialElementId(material));
 }
 
 }  // namespace ostrake

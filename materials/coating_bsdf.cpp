@@ -1,3 +1,4 @@
+#include "export/common/export_in_progress.h"
 #include "export/common/scene_text.h"
 #include "export/common/shader_id.h"
 #include "materials/bsdf_dispatch.h"
@@ -12,10 +13,7 @@ namespace {
 
 // "defaultMat" for the first inline base of an export, then "defaultMat_2", "defaultMat_3", ...
 // so that no two elements of the file share an id.
-std::string NextInlineBaseId() {
-    const int count = ++MaterialState().inlineBases;
-    return count == 1 ? std::string("defaultMat") : "defaultMat_" + text::Number(count);
-}
+std::string NextInlineBaseId() { return CurrentExport().ids.Unique("defaultMat"); }
 
 }  // namespace
 

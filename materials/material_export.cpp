@@ -1,5 +1,6 @@
 #include "materials/material_export.h"
 
+#include "export/common/export_in_progress.h"
 #include "export/common/finite_check.h"
 #include "export/common/scene_text.h"
 #include "export/common/shader_id.h"
@@ -53,6 +54,11 @@ std::string WriteMaterialBsdf(const XSI::Material& material, const std::string& 
 }
 
 }  // namespace
+
+std::string MaterialElementId(const XSI::Material& material) {
+    const std::string name = material.GetName().Str();
+    return CurrentExport().ids.Of("material", name, State().previewMode ? "Preview" : name);
+}
 
 bool NeedsTextureCoordinates(const XSI::Material& material) {
     const XSI::CRefArray shaders = material.GetShaders();
@@ -109,7 +115,7 @@ std::string ExportMaterials() {
         if (state.writtenMaterials.contains(name)) continue;
         if (preview && name != Settings().bmatPreview.Str()) continue;
 
-        const std::string id = preview ? "Preview" : name;
+        const std::string id = MaterialElementId(material);
         const FiniteCheck check;
         std::string bsdfText = WriteMaterialBsdf(material, id);
         // Its users still refer to the material: the grey diffuse takes its place.

@@ -14,6 +14,11 @@ std::string ExportMaterials();
 // added to the material's texture text; the nested BSDF shaders become its nested text.
 void ExportConnectedNodes(const XSI::Material& material, const XSI::Shader& shader);
 
+// The id of the material's element in the scene file, as its element and every shape's `ref`
+// name it: its name, made unique among the file's ids (export/common/element_ids.h); "Preview"
+// in preview mode.
+std::string MaterialElementId(const XSI::Material& material);
+
 // Whether the material's element is anisotropic (a rough dielectric with the "as" distribution
 // and alphaU other than alphaV): the renderer then needs texture coordinates on its meshes to
 // build their tangents.

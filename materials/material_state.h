@@ -17,8 +17,6 @@ struct MaterialExportState {
     // The texture elements and the nested BSDF elements of the current material.
     std::string textureText;
     std::string nestedBsdfText;
-    // Inline coating bases written so far ("defaultMat", "defaultMat_2", ...).
-    int inlineBases = 0;
 };
 
 MaterialExportState& MaterialState();

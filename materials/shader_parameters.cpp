@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "export/common/export_in_progress.h"
 #include "export/common/finite_check.h"
 #include "export/common/scene_text.h"
 #include "materials/bitmap_texture.h"
@@ -27,7 +28,8 @@ std::string ReadNumberText(const XSI::Shader& shader, std::string_view name) {
 }
 
 std::string MaterialNodeId(const XSI::Material& material, const XSI::SIObject& node) {
-    return material.GetName().Str() + "_" + node.GetName().Str();
+    const std::string materialName = material.GetName().Str(), nodeName = node.GetName().Str();
+    return CurrentExport().ids.Of("node", materialName + std::string(1, '\0') + nodeName, materialName + "_" + nodeName);
 }
 
 std::string PortSourceName(const XSI::Shader& shader, std::string_view port) {

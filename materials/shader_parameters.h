@@ -16,7 +16,8 @@ std::string ReadText(const XSI::Shader& shader, std::string_view name);
 // as written (export/finite_check.h).
 std::string ReadNumberText(const XSI::Shader& shader, std::string_view name);
 
-// The id of a texture or nested BSDF element: the material's name, "_" and the node's name.
+// The id of a texture or nested BSDF element: the material's name, "_" and the node's name,
+// made unique among the file's ids (export/common/element_ids.h).
 std::string MaterialNodeId(const XSI::Material& material, const XSI::SIObject& node);
 
 // What hangs last below the shader's parameter of that name: the node connected to the port,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "export/common/export_in_progress.h"
+#include "export/common/export_inputs.h"
 #include "export/common/file_output.h"
 #include "export/common/file_system.h"
 #include "export/common/scene_file_frame.h"
@@ -42,8 +43,13 @@ void RenderMaterialPreview(bool exportOnly) {
         return;
     }
 
-    // Rendering the preview scene after a failed write would show the previous material.
-    if (!WriteFileAtomically(previewFile, std::string(kSceneStart) + material + "\n" + std::string(kSceneClosingTag) + "\n")) return;
+    // Rendering the preview scene after a failed write would show the previous material. The
+    // preview file never replaces a file that the scene was read from.
+    FileSystem system;
+    ExportInputs inputs(system);
+    inputs.AddActiveScene();
+    const std::string text = std::string(kSceneStart) + material + "\n" + std::string(kSceneClosingTag) + "\n";
+    if (!WriteFileAtomically(previewFile, text, &inputs)) return;
     if (!exportOnly) RenderLoadedFile(XSI::CString(resources + kPreviewScene));
 }
 

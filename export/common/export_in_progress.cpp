@@ -8,7 +8,9 @@
 namespace ostrake {
 
 ExportInProgress::ExportInProgress(FileSystem& fileSystem, SideFileReuse* frames, int threads)
-    : files(fileSystem), workers(threads), reuse(frames), earlier_(State().exportInProgress) {
+    : inputs(fileSystem), files(fileSystem, &inputs), workers(threads), sideFileNames(&inputs), reuse(frames),
+      earlier_(State().exportInProgress) {
+    inputs.AddActiveScene();
     State().exportInProgress = this;
 }
 

@@ -13,17 +13,6 @@ namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A new file gets the usual permissions (0666 less the umask); a replaced file keeps its own.
 mode_t ModeFor(FileSystem& files, const std::string& path) {
     struct stat existing;
@@ -31,29 +20,6 @@ mode_t ModeFor(FileSystem& files, const std::string& path) {
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
-}
-
-// Why a target cannot take its file, or empty: a folder in its place would refuse the rename.
-std::string TargetRefusal(FileSystem& files, const std::string& path) {
-    struct stat existing;
-    if (files.LinkStatus(path, existing) == 0 && S_ISDIR(existing.st_mode)) return std::strerror(EISDIR);
-    return {};
-}
-
-// Puts a complete file in place. Where an earlier file stands, the two trade places in one step
-// and the earlier one, now under the temporary name, joins `replaced`: a rename over it would
-// have the file system write the new file out before returning and free the earlier file's
-// pages on the way, one file after another. Elsewhere (no earlier file, or a file system that
-// cannot trade places) it is an ordinary rename.
-bool PutInPlace(FileSystem& files, const std::string& temporaryPath, const std::string& path,
-                std::vector<std::string>& replaced) {
-    struct stat existing;
-    if (files.LinkStatus(path, existing) == 0 && (S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode)) &&
-        files.Exchange(temporaryPath, path) == 0) {
-        replaced.push_back(temporaryPath);
-        return true;
-    }
-    return files.Rename(temporaryPath, path) == 0;
 }
 
 // Removes the files that a transaction replaced, on the export's workers where there are some
@@ -69,7 +35,7 @@ void RemoveReplaced(FileSystem& files, const std::vector<std::string>& replaced,
 
 }  // namespace
 
-FileTransaction::FileTransaction(FileSystem& files) : files_(files) {}
+FileTransaction::FileTransaction(FileSystem& files, const ExportInputs* inputs) : files_(files), inputs_(inputs) {}
 
 FileTransaction::~FileTransaction() {
     std::lock_guard<std::mutex> guard(lock_);
@@ -90,18 +56,20 @@ size_t FileTransaction::Join() {
     return waiting_.size() - 1;
 }
 
-bool FileTransaction::Complete(size_t slot, std::string temporaryPath, const std::string& path) {
+bool FileTransaction::Complete(size_t slot, std::string temporaryPath, const std::string& path, const std::string& place) {
     std::lock_guard<std::mutex> guard(lock_);
     if (!open_) return false;
-    waiting_[slot] = {std::move(temporaryPath), path, true};
+    waiting_[slot] = {std::move(temporaryPath), path, place, true};
     return true;
 }
+
+std::string FileTransaction::Refusal(const std::string& path) { return TargetRefusal(files_, FollowLinks(files_, path), inputs_); }
 
 // Every target can take its file; else the first that cannot is logged and the transaction fails.
 bool FileTransaction::TargetsTakeTheirFiles() {
     for (const Waiting& file : waiting_) {
         if (!file.complete) continue;
-        const std::string refusal = TargetRefusal(files_, file.path);
+        const std::string refusal = TargetRefusal(files_, file.place, inputs_);
         if (refusal.empty()) continue;
         Log("Cannot write file: " + file.path + ": " + refusal, XSI::siErrorMsg);
         failed_ = true;
@@ -110,21 +78,50 @@ bool FileTransaction::TargetsTakeTheirFiles() {
     return true;
 }
 
+bool FileTransaction::PlaceAll(std::vector<Placement>& placed) {
+    for (Waiting& file : waiting_) {
+        if (!file.complete) continue;
+        Placement done;
+        if (!PutInPlace(files_, file.temporaryPath, file.place, done)) {
+            Log("Cannot write file: " + file.path + ": " + std::strerror(errno), XSI::siErrorMsg);
+            TakeBackAll(placed);
+            return false;
+        }
+        file.complete = false;
+        placed.push_back(std::move(done));
+    }
+    return true;
+}
+
+// In the reverse order of the placements; the new files are removed only once every earlier file
+// is back. An earlier file that cannot be put back is kept under its temporary name, and said.
+void FileTransaction::TakeBackAll(const std::vector<Placement>& placed) {
+    std::vector<std::string> newFiles;
+    for (auto done = placed.rbegin(); done != placed.rend(); ++done) {
+        if (TakeBack(files_, *done)) {
+            if (done->kind != Placement::Kind::MovedAside) newFiles.push_back(done->temporaryPath);
+        } else if (done->kind == Placement::Kind::New) {
+            files_.Remove(done->place);
+        } else {
+            Log("Cannot put back the earlier file " + done->place + ": " + std::strerror(errno) + "; it is kept as " +
+                    ReplacedFile(*done),
+                XSI::siErrorMsg);
+        }
+    }
+    for (const std::string& path : newFiles) files_.Remove(path);
+}
+
 bool FileTransaction::Commit(WorkerPool* removers) {
     std::lock_guard<std::mutex> guard(lock_);
-    bool committed = !failed_ && TargetsTakeTheirFiles();
-    std::vector<std::string> replaced;
-    for (size_t i = 0; committed && i < waiting_.size(); ++i) {
-        Waiting& file = waiting_[i];
-        if (!file.complete) continue;
-        if (PutInPlace(files_, file.temporaryPath, file.path, replaced)) {
-            file.complete = false;
-            continue;
+    std::vector<Placement> placed;
+    const bool committed = !failed_ && TargetsTakeTheirFiles() && PlaceAll(placed);
+    if (committed) {
+        std::vector<std::string> replaced;
+        for (const Placement& done : placed) {
+            if (std::string earlier = ReplacedFile(done); !earlier.empty()) replaced.push_back(std::move(earlier));
         }
-        Log("Cannot write file: " + file.path + ": " + std::strerror(errno), XSI::siErrorMsg);
-        committed = false;
+        RemoveReplaced(files_, replaced, removers);
     }
-    RemoveReplaced(files_, replaced, removers);
     RemoveWaiting();
     open_ = false;
     return committed;
@@ -133,9 +130,11 @@ bool FileTransaction::Commit(WorkerPool* removers) {
 // The file's place among the transaction's files is the order in which the files were made,
 // whichever thread completes them.
 AtomicFile::AtomicFile(std::string path, FileTransaction& transaction)
-    : path_(std::move(path)), files_(transaction.Files()), transaction_(&transaction), slot_(transaction.Join()) {}
+    : path_(std::move(path)), files_(transaction.Files()), inputs_(transaction.Inputs()), transaction_(&transaction),
+      slot_(transaction.Join()) {}
 
-AtomicFile::AtomicFile(std::string path, FileSystem& files) : path_(std::move(path)), files_(files) {}
+AtomicFile::AtomicFile(std::string path, FileSystem& files, const ExportInputs* inputs)
+    : path_(std::move(path)), files_(files), inputs_(inputs) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
@@ -144,14 +143,19 @@ bool AtomicFile::Open() {
         Fail("empty path");
         return false;
     }
-    std::string pattern = FolderOf(path_) + "/." + NameOf(path_) + ".tmp-XXXXXX";
+    place_ = FollowLinks(files_, path_);
+    if (const std::string refusal = TargetRefusal(files_, place_, inputs_); !refusal.empty()) {
+        Fail(refusal);
+        return false;
+    }
+    std::string pattern = HiddenNameBeside(place_, ".tmp-XXXXXX");
     descriptor_ = files_.MakeTemporary(pattern, path_);
     if (descriptor_ < 0) {
         Fail(std::strerror(errno));
         return false;
     }
     temporaryPath_ = pattern;
-    files_.SetMode(descriptor_, ModeFor(files_, path_));
+    files_.SetMode(descriptor_, ModeFor(files_, place_));
     buffer_.reserve(kBlockSize);
     return true;
 }
@@ -226,17 +230,17 @@ bool AtomicFile::Commit() {
         Fail(std::strerror(errno));
         return false;
     }
-    if (transaction_ && transaction_->Complete(slot_, temporaryPath_, path_)) {
+    if (transaction_ && transaction_->Complete(slot_, temporaryPath_, path_, place_)) {
         temporaryPath_.clear();
         return true;
     }
-    std::vector<std::string> replaced;
-    if (!PutInPlace(files_, temporaryPath_, path_, replaced)) {
+    Placement done;
+    if (!PutInPlace(files_, temporaryPath_, place_, done)) {
         Fail(std::strerror(errno));
         return false;
     }
-    // One file, outside a transaction (and maybe on a worker): removed here.
-    for (const std::string& earlier : replaced) files_.Remove(earlier);
+    // One file, outside a transaction (and maybe on a worker): the earlier one is removed here.
+    if (const std::string earlier = ReplacedFile(done); !earlier.empty()) files_.Remove(earlier);
     temporaryPath_.clear();
     return true;
 }
@@ -260,9 +264,9 @@ void AtomicFile::Discard() {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view content) {
+bool WriteFileAtomically(const std::string& path, std::string_view content, const ExportInputs* inputs) {
     FileSystem system;
-    AtomicFile file(path, system);
+    AtomicFile file(path, system, inputs);
     if (!file.Open()) return false;
     file.Write(content);
     return file.Commit();

@@ -6,29 +6,29 @@
 #include <string_view>
 #include <vector>
 
+#include "export/common/file_placement.h"
 #include "export/common/file_system.h"
 
 namespace ostrake {
 
+class ExportInputs;
 class FileTransaction;
 class WorkerPool;
-
-// The longest file name that the file systems take, in bytes; and what a file's temporary name
-// adds to its name ("." before, ".tmp-XXXXXX" after).
-constexpr size_t kMaxFileNameBytes = 255;
-constexpr size_t kTemporaryNameExtra = 12;
 
 // Writes one file through a temporary file in the same folder that is renamed over the
 // target only when complete, so an earlier file survives a failed write. Bytes are written
 // in large blocks. A failure is logged once, "Cannot write file: <path>: <reason>", at
 // severity 2; later calls then do nothing. A file given a transaction is one of its files: its
 // rename waits for the transaction. One thread at a time may use a file (any thread, in turn).
+// A path that is a symbolic link writes the file that the link names, in that file's folder;
+// a path where something other than a regular file stands, or one of the inputs, is refused
+// before anything is written.
 class AtomicFile {
 public:
     // One of the transaction's files, written through the transaction's file system.
     AtomicFile(std::string path, FileTransaction& transaction);
-    // A file on its own, put in place as soon as it is complete.
-    AtomicFile(std::string path, FileSystem& files);
+    // A file on its own, put in place as soon as it is complete; never over one of `inputs`.
+    AtomicFile(std::string path, FileSystem& files, const ExportInputs* inputs = nullptr);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -52,27 +52,32 @@ private:
 
     std::string path_;
     FileSystem& files_;
+    const ExportInputs* inputs_ = nullptr;
     FileTransaction* transaction_ = nullptr;
     size_t slot_ = 0;  // its place among the transaction's files
+    std::string place_;  // the file the path stands for, links followed
     std::string temporaryPath_;
     std::string buffer_;
     int descriptor_ = -1;
     bool failed_ = false;
 };
 
-// The whole file at once, on its own, through the system's file system; true on success.
-bool WriteFileAtomically(const std::string& path, std::string_view content);
+// The whole file at once, on its own, through the system's file system, never over one of
+// `inputs`; true on success.
+bool WriteFileAtomically(const std::string& path, std::string_view content, const ExportInputs* inputs = nullptr);
 
 // The files of one export, all or nothing. Every file made for the transaction that completes
 // waits under its temporary name; Commit renames them all over their targets, in the order the
 // files were made (not the order in which workers completed them), once every file of the
 // export was written and every target can take its file. A failure of any file, a target that
-// cannot take one (a folder), or a transaction that ends without Commit (a cancel) removes
-// every temporary file, so each file of an earlier export stays as it was. Files may complete
-// on any thread.
+// cannot take one (anything but a regular file, or one of the export's inputs), or a
+// transaction that ends without Commit (a cancel) removes every temporary file, so each file of
+// an earlier export stays as it was; so does a rename that fails during the commit: every file
+// put in place before it is taken back first (an earlier file that traded places trades back),
+// and only then is anything removed. Files may complete on any thread.
 class FileTransaction {
 public:
-    explicit FileTransaction(FileSystem& files);
+    explicit FileTransaction(FileSystem& files, const ExportInputs* inputs = nullptr);
     ~FileTransaction();
     FileTransaction(const FileTransaction&) = delete;
     FileTransaction& operator=(const FileTransaction&) = delete;
@@ -83,11 +88,14 @@ public:
     // Whether a file of the transaction failed so far.
     bool Failed() const { return failed_; }
     FileSystem& Files() { return files_; }
+    const ExportInputs* Inputs() const { return inputs_; }
+    // Why a file of the transaction could not be written at `path`, or empty (see TargetRefusal).
+    std::string Refusal(const std::string& path);
 
 private:
     friend class AtomicFile;
     struct Waiting {
-        std::string temporaryPath, path;
+        std::string temporaryPath, path, place;
         bool complete = false;
     };
 
@@ -95,12 +103,16 @@ private:
     size_t Join();
     // Hands a complete file to the transaction; false when it was committed or ended already
     // (the file then goes in place on its own).
-    bool Complete(size_t slot, std::string temporaryPath, const std::string& path);
+    bool Complete(size_t slot, std::string temporaryPath, const std::string& path, const std::string& place);
     void MarkFailed() { failed_ = true; }
     bool TargetsTakeTheirFiles();
+    // Puts every complete file in place, or none: on a failure the ones placed are taken back.
+    bool PlaceAll(std::vector<Placement>& placed);
+    void TakeBackAll(const std::vector<Placement>& placed);
     void RemoveWaiting();
 
     FileSystem& files_;
+    const ExportInputs* inputs_;
     std::mutex lock_;
     bool open_ = true;
     std::atomic<bool> failed_ = false;

@@ -29,6 +29,19 @@ int FileSystem::Status(const std::string& path, struct stat& status) { return ::
 
 int FileSystem::LinkStatus(const std::string& path, struct stat& status) { return ::lstat(path.c_str(), &status); }
 
+int FileSystem::ReadLink(const std::string& path, std::string& target) {
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0) return -1;
+        if (static_cast<size_t>(length) < buffer.size()) {
+            target.assign(buffer.data(), static_cast<size_t>(length));
+            return 0;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 int FileSystem::Rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); }
 
 int FileSystem::Exchange(const std::string& first, const std::string& second) {

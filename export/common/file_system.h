@@ -29,6 +29,8 @@ public:
     // What stands at `path`, a link followed (stat) or the link itself (lstat).
     virtual int Status(const std::string& path, struct stat& status);
     virtual int LinkStatus(const std::string& path, struct stat& status);
+    // The path that a symbolic link holds (readlink).
+    virtual int ReadLink(const std::string& path, std::string& target);
     // Puts `from` in the place of `to`, replacing what stood there.
     virtual int Rename(const std::string& from, const std::string& to);
     // The two files trade places in one step; -1 with ENOSYS where the system cannot.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "export/common/export_in_progress.h"
 #include "plugin/state/messages.h"
 #include "plugin/state/run_state.h"
 
@@ -65,6 +66,7 @@ bool SceneFileExists(const std::string& path) {
     if (path.empty()) return false;
     std::filesystem::path file(path);
     if (file.is_relative()) file = std::filesystem::path(State().sceneFilePath).parent_path() / file;
+    if (ExportUnderWay()) CurrentExport().inputs.Add(file.string());
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
 }

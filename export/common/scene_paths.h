@@ -17,7 +17,9 @@ std::string PathWithoutExtension(std::string_view path);
 // The path's file name: what follows its last separator of the file system.
 std::string FileNameOf(std::string_view path);
 // Whether a file that the scene names exists; a relative path is taken from the folder of
-// the scene file being written.
+// the scene file being written. The file is one that the export reads (a texture, an
+// environment image, a spectrum file): it joins the current export's inputs, which no file of
+// the export may replace.
 bool SceneFileExists(const std::string& path);
 
 }  // namespace ostrake

@@ -11,10 +11,19 @@
 // name, "=" and the value in double quotes, then "/>" or ">" and a line feed.
 namespace ostrake::text {
 
-// Appends a value with &, <, >, " and ' escaped; a plain name is unchanged.
+// A name as XML 1.0 can hold it: every character that it cannot (a control character other than
+// tab, line feed and carriage return, U+FFFE, U+FFFF, a byte that is not part of a UTF-8
+// character, an encoded surrogate) becomes "_". A name that changes is said in a warning, once
+// per export.
+std::string XmlName(std::string_view name);
+
+// Appends a value as XmlName gives it, with &, <, >, " and ' escaped and tab, line feed and
+// carriage return as character references (so that the value reads back as it is); a plain
+// name is unchanged.
 void AppendEscaped(std::string& out, std::string_view value);
 std::string Escaped(std::string_view value);
-// Comment text with every "--" broken up, so that the comment stays well formed.
+// Comment text as XmlName gives it, with every "--" broken up, so that the comment stays well
+// formed.
 std::string CommentText(std::string_view value);
 
 // Number text: the host's value-to-text conversion.

@@ -1,6 +1,8 @@
 #include "export/common/side_file_names.h"
 
+#include "export/common/export_inputs.h"
 #include "export/common/file_output.h"
+#include "export/common/scene_paths.h"
 #include "export/common/scene_text.h"
 
 namespace ostrake {
@@ -28,6 +30,8 @@ bool RefusedInFileNames(unsigned char byte) {
 
 // The shortest room a name part keeps even beside a very long scene stem.
 constexpr size_t kLeastRoom = 16;
+// The extensions of every kind of side file the plug-in writes: meshes, their materials, hair.
+constexpr const char* kSideFileExtensions[] = {".obj", ".mtl", ".ply", ".hair"};
 
 }  // namespace
 
@@ -41,14 +45,35 @@ std::string SafeFileNamePart(std::string_view name) {
     return safe;
 }
 
-size_t SideFileNamePartRoom(std::string_view sceneStem, size_t extensionBytes) {
-    const size_t used = kTemporaryNameExtra + sceneStem.size() + 1 + extensionBytes;
+std::string SideFileStem(std::string_view sceneStem) {
+    return CutOnCharacter(std::string(sceneStem), kMaxFileNameBytes - kTemporaryNameExtra - 1 - kLeastRoom - 4);
+}
+
+SideFileStart SideFilesOf(const std::string& scenePath) {
+    const std::string sceneStem = SceneBaseName(XSI::CString(scenePath)).Str();
+    const std::string withoutExtension = PathWithoutExtension(scenePath);
+    SideFileStart start{{}, SideFileStem(sceneStem)};
+    start.path = withoutExtension.substr(0, withoutExtension.size() - sceneStem.size()) + start.name;
+    return start;
+}
+
+size_t SideFileNamePartRoom(std::string_view sideFileStem, size_t extensionBytes) {
+    const size_t used = kTemporaryNameExtra + sideFileStem.size() + 1 + extensionBytes;
     return used + kLeastRoom < kMaxFileNameBytes ? kMaxFileNameBytes - used : kLeastRoom;
 }
 
-std::string SideFileNames::Unique(const std::string& wanted, size_t maxBytes) {
+bool SideFileNames::Taken(const std::string& name, const std::string& pathStart) const {
+    if (taken_.contains(CaseFolded(name))) return true;
+    if (!inputs_) return false;
+    for (const char* extension : kSideFileExtensions) {
+        if (!inputs_->Describe(pathStart + name + extension).empty()) return true;
+    }
+    return false;
+}
+
+std::string SideFileNames::Unique(const std::string& wanted, size_t maxBytes, const std::string& pathStart) {
     std::string name = CutOnCharacter(wanted, maxBytes);
-    for (int number = 2; taken_.contains(CaseFolded(name)); ++number) {
+    for (int number = 2; Taken(name, pathStart); ++number) {
         const std::string suffix = "_" + text::Number(number);
         name = CutOnCharacter(wanted, maxBytes > suffix.size() ? maxBytes - suffix.size() : 0) + suffix;
     }
@@ -56,17 +81,18 @@ std::string SideFileNames::Unique(const std::string& wanted, size_t maxBytes) {
     return name;
 }
 
-std::string SideFileNames::NamePart(const XSI::X3DObject& mesh, size_t maxBytes) {
+std::string SideFileNames::NamePart(const XSI::X3DObject& mesh, size_t maxBytes, const std::string& pathStart) {
     const ObjectKey key = KeyOf(mesh.GetRef());
     if (auto known = byObject_.find(key); known != byObject_.end()) return known->second;
-    const std::string name = Unique(SafeFileNamePart(mesh.GetName().Str()), maxBytes);
+    const std::string name = Unique(SafeFileNamePart(mesh.GetName().Str()), maxBytes, pathStart);
     byObject_.emplace(key, name);
     return name;
 }
 
-std::string SideFileNames::NamePart(const XSI::X3DObject& object, std::string_view suffix, size_t maxBytes) {
+std::string SideFileNames::NamePart(const XSI::X3DObject& object, std::string_view suffix, size_t maxBytes,
+                                    const std::string& pathStart) {
     const size_t room = maxBytes > suffix.size() ? maxBytes - suffix.size() : 0;
-    return Unique(CutOnCharacter(SafeFileNamePart(object.GetName().Str()), room) + std::string(suffix), maxBytes);
+    return Unique(CutOnCharacter(SafeFileNamePart(object.GetName().Str()), room) + std::string(suffix), maxBytes, pathStart);
 }
 
 bool SideFileNames::HasNamePart(const XSI::X3DObject& mesh) const { return byObject_.contains(KeyOf(mesh.GetRef())); }

@@ -17,23 +17,42 @@ namespace ostrake {
 // is called.
 std::string SafeFileNamePart(std::string_view name);
 
-// The room left for the name part in the side files of a scene file: a file name, its temporary
-// name while it is written included, fits in 255 bytes with "<stem>_" before the part and an
-// extension of `extensionBytes` bytes, its "." included, after it.
-size_t SideFileNamePartRoom(std::string_view sceneStem, size_t extensionBytes = 4);
+// The stem that the side files of a scene file start with: the scene file's stem, cut on a
+// character boundary where it is so long that a side file's name would not fit (a scene file
+// name of more than 230 bytes or so).
+std::string SideFileStem(std::string_view sceneStem);
 
-// The side-file names given out in one export.
+// How the side files of the scene file at `scenePath` begin: `path`, their folder and stem
+// ("renders/shot"), and `name`, the stem alone, as the scene file names them ("shot").
+struct SideFileStart {
+    std::string path, name;
+};
+SideFileStart SideFilesOf(const std::string& scenePath);
+
+// The room left for the name part in the side files of a scene file: a file name, its temporary
+// name while it is written included, fits in 255 bytes with "<side-file stem>_" before the part
+// and an extension of `extensionBytes` bytes, its "." included, after it.
+size_t SideFileNamePartRoom(std::string_view sideFileStem, size_t extensionBytes = 4);
+
+class ExportInputs;
+
+// The side-file names given out in one export, which never name one of its inputs.
 class SideFileNames {
 public:
-    // The name part of a mesh's side files: its safe name, cut on a character boundary to at
-    // most `maxBytes` bytes, with "_2", "_3", ... added when an earlier mesh of the export took
-    // that name or one that differs from it only in case (so that the files stay apart on a disk
-    // that ignores case). An object asked for again keeps the name it was given.
-    std::string NamePart(const XSI::X3DObject& mesh, size_t maxBytes);
+    explicit SideFileNames(const ExportInputs* inputs = nullptr) : inputs_(inputs) {}
+
+    // The name part of a mesh's side files, which are `pathStart`, the part and an extension:
+    // its safe name, cut on a character boundary to at most `maxBytes` bytes, with "_2", "_3",
+    // ... added when an earlier mesh of the export took that name or one that differs from it
+    // only in case (so that the files stay apart on a disk that ignores case), or when a side
+    // file of that name (of any kind the plug-in writes) would be one of the export's inputs (a
+    // model, a mesh file, a texture). An object asked for again keeps the name it was given.
+    std::string NamePart(const XSI::X3DObject& mesh, size_t maxBytes, const std::string& pathStart);
     // The name part of one of several side files of an object: its safe name, cut to leave room
     // for `suffix`, then `suffix`, made unique as NamePart makes a name. Each call gives a name
     // of its own.
-    std::string NamePart(const XSI::X3DObject& object, std::string_view suffix, size_t maxBytes);
+    std::string NamePart(const XSI::X3DObject& object, std::string_view suffix, size_t maxBytes,
+                         const std::string& pathStart);
     // Whether the object was given its name part (the mesh section names every mesh that it
     // exports).
     bool HasNamePart(const XSI::X3DObject& mesh) const;
@@ -45,9 +64,12 @@ public:
 
 private:
     // `wanted`, cut to `maxBytes`, or the first of `wanted` + "_2", "_3", ... (cut to leave room
-    // for the number) that no earlier name took; noted as taken.
-    std::string Unique(const std::string& wanted, size_t maxBytes);
+    // for the number) that no earlier name took and that names no input after `pathStart`;
+    // noted as taken.
+    std::string Unique(const std::string& wanted, size_t maxBytes, const std::string& pathStart);
+    bool Taken(const std::string& name, const std::string& pathStart) const;
 
+    const ExportInputs* inputs_;
     std::map<ObjectKey, std::string> byObject_;
     std::set<std::string> taken_;  // case-folded
     std::map<ObjectKey, std::string> named_;

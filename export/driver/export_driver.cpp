@@ -108,7 +108,7 @@ ExportPlan UserExportPlan(double exportTime) {
     plan.sceneFile = Settings().fileExport.Str();
     LogDebug("[DEBUG]: ftime is: " + text::Number(exportTime));
     if (exportTime == XSI::kCurrentTimeMarker) return plan;
-    plan.sceneFile = PathWithoutExtension(plan.sceneFile) + "_" + text::Number(exportTime) + ".xml";
+    plan.sceneFile = FrameScenePath(plan.sceneFile, exportTime);
     if (State().animationExport) plan.queueLine = SceneBaseName(plan.sceneFile).Str() + ".xml\n";
     return plan;
 }
@@ -203,12 +203,15 @@ void WriteSceneFile(ExportInProgress& run, const SceneInventory& inventory, XSI:
     run.messages.LogCompleted();
 }
 
-// A cancel or a failure: nothing of this export is kept, and the last export's path stays.
+// A cancel or a failure: nothing of this export is kept, and the last export's path stays. A
+// frame of an animation that fails leaves the message to the animation, which says what the
+// frames before wrote.
 ExportOutcome GiveUp(ExportInProgress& run, XSI::ProgressBar& bar, const std::string& previousScenePath,
                      ExportOutcome outcome) {
     if (run.reuse) run.reuse->EndFrame(false);
     bar.PutVisible(false);
-    Log(outcome == ExportOutcome::Cancelled ? kCancelled : kFailed, XSI::siWarningMsg);
+    if (outcome == ExportOutcome::Cancelled) Log(kCancelled, XSI::siWarningMsg);
+    else if (!run.reuse) Log(kFailed, XSI::siWarningMsg);
     State().sceneFilePath = previousScenePath;
     return outcome;
 }
@@ -238,6 +241,15 @@ ExportOutcome WriteExport(ExportInProgress& run, const SceneInventory& inventory
     const std::string previousScenePath = State().sceneFilePath;
     State().sceneFilePath = plan.sceneFile;
     XSI::ProgressBar bar = ShowProgress(inventory);
+    // A place that cannot take the scene file (a device, a folder, an input) is refused before
+    // any file of the export is made.
+    if (const std::string refusal = run.files.Refusal(State().sceneFilePath); !refusal.empty()) {
+        Log("Cannot write file: " + State().sceneFilePath + ": " + refusal, XSI::siErrorMsg);
+        return GiveUp(run, bar, previousScenePath, ExportOutcome::Failed);
+    }
+    // A scene file that is a symbolic link is written where the link points, and its side files
+    // beside it, so that the file finds them; the link stays.
+    State().sceneFilePath = FollowLinks(run.files.Files(), State().sceneFilePath);
     LogDebug("[DEBUG]: Open files for write data " + State().sceneFilePath);
 
     SceneSections sections(State().sceneFilePath);
@@ -265,6 +277,10 @@ ExportOutcome ExportInventory(double exportTime, FileSystem& files, FrameSeries*
 }
 
 }  // namespace
+
+std::string FrameScenePath(const std::string& fileExport, double frame) {
+    return PathWithoutExtension(fileExport) + "_" + text::Number(frame) + ".xml";
+}
 
 ExportOutcome ExportScene(double exportTime, FrameSeries* frames) {
     FileSystem system;

@@ -25,6 +25,8 @@ struct FrameSeries {
 // Every file of one export is written, or none is: a failure or a cancel leaves the files of
 // an earlier export as they were. The files go through the system's file system, or `files`.
 enum class ExportOutcome { Written, Refused, Failed, Cancelled };
+// The scene file of a frame: "<fileExport without extension>_<frame>.xml".
+std::string FrameScenePath(const std::string& fileExport, double frame);
 ExportOutcome ExportScene(double exportTime, FrameSeries* frames = nullptr);
 ExportOutcome ExportScene(double exportTime, FileSystem& files, FrameSeries* frames = nullptr);
 

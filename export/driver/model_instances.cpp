@@ -86,17 +86,8 @@ std::string GroupChildren(const XSI::Model& model) {
     return shapes;
 }
 
-// An id that no earlier group took: the model's name, or the name with "_2", "_3", ...
-std::string GroupId(const std::string& name, std::set<std::string>& taken) {
-    std::string id = name;
-    for (int number = 2; taken.contains(id); ++number) id = name + "_" + text::Number(number);
-    taken.insert(id);
-    return id;
-}
-
 std::string ExportGroups(const XSI::CRefArray& masters, WrittenGroups& written) {
     std::string out;
-    std::set<std::string> taken;
     int number = 0;
     for (const XSI::CRef& ref : masters) {
         const XSI::Model model(ref);
@@ -107,7 +98,8 @@ std::string ExportGroups(const XSI::CRefArray& masters, WrittenGroups& written) 
             Log("Group " + name + ": no polygon mesh among its children, no group is written");
             continue;
         }
-        const std::string id = GroupId(name, taken);
+        // The model's name, or with "_2", "_3", ... when an earlier element of the file took it.
+        const std::string id = CurrentExport().ids.Unique(name);
         out += "\n";
         text::Element(out, "", "shape").Attr("type", "shapegroup").Attr("id", id).Open();
         out += children;

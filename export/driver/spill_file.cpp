@@ -9,10 +9,7 @@
 namespace ostrake {
 
 SpillFile::SpillFile(const std::string& besidePath) {
-    const size_t slash = besidePath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "./" : besidePath.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? besidePath : besidePath.substr(slash + 1);
-    pattern_ = folder + "." + name + ".spill-XXXXXX";
+    pattern_ = HiddenNameBeside(besidePath, ".spill-XXXXXX");
 }
 
 SpillFile::~SpillFile() {

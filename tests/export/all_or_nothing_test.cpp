@@ -18,13 +18,34 @@
 #include "support/test_meshes.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"
+#include "builder/scene_builder.h"
+#include "xsi_x3dobject.h"
 
 namespace ostrake::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AllOrNothingTest : public PluginTest {};
+class AllOrNothingTest : public PluginTest {
+protected:
+    // A scene of two meshes, the quad and the "late" quad, which ShowLate hides and shows.
+    void BuildTwoMeshScene() {
+        XSI::host::SceneBuilder scene;
+        scene.SetMesh(scene.AddObject(scene.Root(), "quad", "polymsh"), QuadMesh());
+        const XSI::host::ObjectId late = scene.AddObject(scene.Root(), "late", "polymsh");
+        scene.SetMesh(late, QuadMesh());
+        const XSI::host::ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
+        scene.SetSRT(scene.AddObject(rig, "Camera", "camera"), {1, 1, 1}, {0, 0, 0}, {0, 2, 10});
+        scene.AddObject(rig, "Camera_Interest", "CameraInterest");
+        late_ = scene.Ref(late);
+        scene.Activate();
+    }
+    void ShowLate(bool shown) {
+        XSI::Property(XSI::X3DObject(late_).GetProperties().GetItem("Visibility")).PutParameterValue("rendvis", shown);
+    }
+
+    XSI::CRef late_;
+};
 
 struct FaultCase {
     const char* label;
@@ -75,8 +96,63 @@ TEST_F(AllOrNothingTest, AFailureOfAnyFileKeepsTheEarlierExport) {
     }
 }
 
+// A commit that fails at any one of its renames takes back every file it had put in place
+// before it removes anything: the earlier export is then byte for byte as it was, and no
+// temporary file stays. Every n fails the n-th rename or exchange of the commit, until the
+// commit needs no more than n - 1; on a file system that cannot trade two files' places, the
+// earlier files are moved aside first, and come back the same way.
+TEST_F(AllOrNothingTest, ACommitThatFailsAtAnyRenameKeepsTheEarlierExport) {
+    struct Case {
+        const char* label;
+        bool earlierExport;  // an earlier export of the quad alone stands in the folder
+        bool cannotExchange;
+    };
+    const Case cases[] = {
+        {"over an earlier export, one new side file", true, false},
+        {"over an earlier export, moved aside", true, true},
+        {"into an empty folder", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        BuildTwoMeshScene();
+        AddSettingsProperty();
+        Set("fileExport", XSI::CString(folder / "scene.xml"));
+        Set("use_hidden_obj", false);
+        if (c.earlierExport) {
+            ShowLate(false);
+            Press("export_vel");
+            ASSERT_TRUE(State().sceneWritten);
+        }
+        ShowLate(true);
+        Set("smooth_mesh", true);  // every file of the new export differs from the earlier one
+        const std::map<std::string, std::string> earlier = FolderContents(folder.Path());
+        int renames = 0;
+        for (int n = 1; n < 20; ++n) {
+            SCOPED_TRACE("rename " + std::to_string(n));
+            FaultyFileSystem files;
+            if (c.cannotExchange) files.CannotExchange();
+            files.FailRename(n);
+            XSI::host::ClearLog();
+            if (ExportScene(XSI::kCurrentTimeMarker, files) == ExportOutcome::Written) {
+                renames = n - 1;
+                break;
+            }
+            EXPECT_EQ(FolderContents(folder.Path()), earlier);
+            EXPECT_EQ(FolderEntries(folder.Path()).size(), earlier.size());
+            EXPECT_EQ(Messages(2).size(), 1u) << ::testing::PrintToString(Messages(2));
+            EXPECT_TRUE(Logged("Export failed: nothing was written", 4));
+        }
+        // Five files (the scene file, two OBJ and two MTL files), each renamed or exchanged once.
+        EXPECT_EQ(renames, c.cannotExchange ? 5 + 3 : 5);
+        EXPECT_EQ(FolderEntries(folder.Path()).size(), 5u);
+        EXPECT_NE(ReadFile(folder / "scene_quad.obj").find("\nvn "), std::string::npos);
+    }
+}
+
 // An export over an earlier one puts its own files in their places and leaves nothing else: a
-// replaced file keeps its permissions, and a link in a file's place is replaced, not followed.
+// replaced file keeps its permissions, and a link in a file's place is followed: the file it
+// names is replaced in its own folder, and the link stays.
 TEST_F(AllOrNothingTest, AnExportReplacesTheEarlierFilesAndLeavesNothingBehind) {
     BuildMinimalScene();
     AddSettingsProperty();
@@ -104,8 +180,9 @@ TEST_F(AllOrNothingTest, AnExportReplacesTheEarlierFilesAndLeavesNothingBehind) 
     EXPECT_NE(ReadFile(earlier / "scene_quad.obj").find("\nvn "), std::string::npos);
     EXPECT_EQ(fs::status(earlier / "scene_quad.obj").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_FALSE(fs::is_symlink(earlier / "scene_quad.mtl"));
-    EXPECT_EQ(ReadFile(elsewhere / "linked.mtl"), "keep");
+    EXPECT_TRUE(fs::is_symlink(earlier / "scene_quad.mtl"));
+    EXPECT_EQ(ReadFile(elsewhere / "linked.mtl"), ReadFile(fresh / "scene_quad.mtl"));
+    EXPECT_EQ(FolderEntries(elsewhere.Path()), std::set<std::string>{"linked.mtl"});
 }
 
 // Each frame is all or nothing: the frames before a failure stay, the export stops there, and

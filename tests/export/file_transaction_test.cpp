@@ -10,6 +10,8 @@
 
 #include "export/common/file_output.h"
 #include "export/common/file_system.h"
+#include "document/message_log.h"
+#include "support/faulty_file_system.h"
 #include "support/files.h"
 
 namespace ostrake::testing {
@@ -78,6 +80,36 @@ TEST(FileTransactionTest, ItsFilesWaitForItAndGoInPlaceInTheOrderTheyWereMade) {
                                                      : std::vector<std::string>{"alone.txt"};
         EXPECT_EQ(files.Targets(), renamed);
     }
+}
+
+// A commit whose rename fails takes back the files it put in place; an earlier file that cannot
+// be put back either is never removed: it stays under its temporary name, and the log says where.
+TEST(FileTransactionTest, AnEarlierFileThatCannotBePutBackIsKeptAndSaid) {
+    TempFolder temp;
+    WriteFile(temp.Path() / "a.txt", "earlier a");
+    WriteFile(temp.Path() / "b.txt", "earlier b");
+    FaultyFileSystem files;
+    files.FailRename(2, true);  // b's exchange fails, and so does a's exchange back
+    XSI::host::ClearLog();
+    {
+        FileTransaction transaction(files);
+        AtomicFile a(temp / "a.txt", transaction), b(temp / "b.txt", transaction);
+        Complete(a, "a");
+        Complete(b, "b");
+        EXPECT_FALSE(transaction.Commit());
+    }
+    EXPECT_EQ(ReadFile(temp.Path() / "b.txt"), "earlier b");
+    std::vector<std::string> kept;
+    for (const auto& [name, bytes] : FolderContents(temp.Path())) {
+        if (bytes == "earlier a") kept.push_back(name);
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].starts_with(".a.txt.tmp-")) << kept[0];
+    const std::vector<XSI::host::LogEntry>& log = XSI::host::LogEntries();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].text, "Cannot write file: " + (temp / "b.txt") + ": Operation not permitted");
+    EXPECT_EQ(log[1].text, "Cannot put back the earlier file " + (temp / "a.txt") + ": Operation not permitted; it is kept as " +
+                               (temp / kept[0]));
 }
 
 }  // namespace

@@ -29,6 +29,34 @@ TEST(SceneTextTest, ValuesAreEscapedSoTheyReadBackExactly) {
     EXPECT_EQ(CommentText("End Group: box"), "End Group: box");
 }
 
+// XML 1.0 holds tab, line feed, carriage return and the characters from U+0020 on, except the
+// surrogates, U+FFFE and U+FFFF; every byte of anything else becomes "_". Tab, line feed and
+// carriage return are written as references in values, so that they read back as they are.
+TEST(SceneTextTest, NamesAreMadeOfCharactersThatXmlHolds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain name-1.2", "plain name-1.2"},
+        {"a\x01" "b\x1f", "a_b_"},
+        {"tab\tline\nreturn\r", "tab\tline\nreturn\r"},
+        {"\x7f", "\x7f"},
+        {"caf\xc3\xa9 \xe2\x80\x93 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x80\x93 \xf0\x9f\x98\x80"},
+        {"\xef\xbf\xbd", "\xef\xbf\xbd"},                       // U+FFFD
+        {"\xef\xbf\xbe" "\xef\xbf\xbf", "______"},             // U+FFFE, U+FFFF
+        {"\xed\xa0\x80" "x", "___x"},                              // an encoded surrogate
+        {"\xff\xfe", "__"},
+        {"\xc3", "_"},                                               // cut short
+        {"\xe2\x82" "x", "__x"},
+        {"\xc0\xaf", "__"},                                         // an overlong "/"
+        {"\xf4\x90\x80\x80", "____"},                             // past U+10FFFF
+        {"\x80" "a", "_a"},
+    };
+    for (const auto& [name, written] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(name)));
+        EXPECT_EQ(XmlName(name), written);
+    }
+    EXPECT_EQ(Escaped("a\x02<b>\t\n\r"), "a_&lt;b&gt;&#9;&#10;&#13;");
+    EXPECT_EQ(CommentText("x\x01--y"), "x_- -y");
+}
+
 struct NumberCase {
     double value;
     const char* text;

@@ -11,6 +11,7 @@
 #include "geometry/body_test_support.h"
 #include "geometry/mesh_scene.h"
 #include "support/tools.h"
+#include "xsi_material.h"
 
 namespace ostrake::testing {
 namespace {
@@ -76,6 +77,105 @@ TEST_F(WholeSceneTest, ModelInstancesHairAndCloudMakeAFileTheRendererAccepts) {
     EXPECT_EQ(LinesStarting(scene, "<shape").size(), 2u + 2u + 4u + 1u + 2u + 2u);  // meshes, particles, hair vertices, the group, its children, instances
     EXPECT_TRUE(scene.ends_with("-->\n</scene>"));
 
+    OSTRAKE_REQUIRE_TOOL("xmllint", "xmllint --version");
+    EXPECT_EQ(std::system(("xmllint --noout '" + (temp_ / "scene.xml") + "'").c_str()), 0);
+}
+
+// The material of that name, with a diffuse shader, and a mesh "m_<name>" that uses it.
+ObjectId UsedDiffuse(XSI::host::SceneBuilder& scene, const std::string& name, const std::string& shader = "vel_diffuse") {
+    const ObjectId material = scene.AddMaterial(name);
+    scene.AddShader(material, "D", "Velorin." + shader + ".1.0");
+    const ObjectId mesh = scene.AddObject(scene.Root(), "m_" + name, "polymsh");
+    scene.SetMesh(mesh, QuadMesh());
+    scene.AssignMaterial(mesh, material);
+    return material;
+}
+
+// A model group of one mesh, and an instance of it.
+void AddGroup(XSI::host::SceneBuilder& scene, const std::string& name) {
+    const ObjectId model = scene.AddObject(scene.Root(), name, "#model");
+    scene.SetMesh(scene.AddObject(model, name + "_part", "polymsh"), QuadMesh());
+    scene.SetModel(scene.AddObject(scene.Root(), name + "_copy", "#model"), 2, model);
+}
+
+// The id that the shape of mesh "m_<name>" refers to.
+std::string ShapeReference(const std::string& scene, const std::string& name) {
+    const std::smatch match = [&] {
+        std::smatch found;
+        std::regex_search(scene, found, std::regex("value=\"scene_m_" + name + "\\.obj\"/>\n\\s*<ref id=\"([^\"]*)\""));
+        return found;
+    }();
+    return match.empty() ? std::string() : std::string(match[1]);
+}
+
+// Every id of the file is given once, whatever the names: a material named like a fixed id
+// (the sensor's, the film's, the environment's, the inline base's) or like another material's
+// texture node takes a suffix, and every reference follows it.
+TEST_F(WholeSceneTest, EveryIdIsUniqueAndEveryReferenceFollowsIt) {
+    WriteFile(temp_.Path() / "metal.png", "png");
+    const ObjectId wood = UsedDiffuse(scene_, "Wood");
+    const ObjectId diffuse = XSI::Material(scene_.Ref(wood)).GetShaders()[0].ObjectId();
+    const ObjectId metal = scene_.AddShader(diffuse, "Metal", "Softimage.txt2d-image-explicit.1.0", true);
+    scene_.SetImageClip(metal, (temp_ / "metal.png"));
+    scene_.ConnectPort(diffuse, "reflectance", metal);
+    struct Case {
+        const char* material;
+        const char* id;
+    };
+    const Case cases[] = {{"Wood", "Wood"},           {"Wood_Metal", "Wood_Metal_2"}, {"film", "film_2"},
+                          {"Camera01", "Camera01_2"}, {"light_env", "light_env_2"},   {"defaultMat", "defaultMat"}};
+    for (const Case& c : cases) {
+        if (c.material != std::string("Wood")) UsedDiffuse(scene_, c.material);
+    }
+    UsedDiffuse(scene_, "Lacquer", "vel_coating");  // its inline base comes after the material "defaultMat"
+    AddGroup(scene_, "Wood");
+    Export();
+
+    const std::string scene = ReadFile(temp_ / "scene.xml");
+    EXPECT_TRUE(ReferencesResolveBackwards(scene));
+    for (const Case& c : cases) EXPECT_EQ(ShapeReference(scene, c.material), c.id) << c.material;
+    for (const char* element : {"<texture type=\"bitmap\" id=\"Wood_Metal\">", "<ref name=\"reflectance\" id=\"Wood_Metal\"/>",
+                                "<bsdf type=\"diffuse\" id=\"defaultMat_2\">", "<shape type=\"shapegroup\" id=\"Wood_2\">",
+                                "<ref id=\"Wood_2\"/>", "<sensor type=\"perspective\" id=\"Camera01\">", "id=\"film\">"}) {
+        EXPECT_NE(scene.find(element), std::string::npos) << element;
+    }
+}
+
+// A name with characters that XML 1.0 cannot hold (control characters, bytes that are not
+// UTF-8) is written with each of them as "_", wherever it stands (an id, a reference, a
+// comment), and said once in a warning, showing the characters it held.
+TEST_F(WholeSceneTest, NamesThatXmlCannotHoldAreMendedWithOneWarningEach) {
+    struct Case {
+        const char* name;
+        const char* written;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a\x01" "b", "a_b", "a\\x01b"},
+        {"\x1b[31mred", "_[31mred", "\\x1B[31mred"},
+        {"bad\xff" "byte", "bad_byte", "bad\\xFFbyte"},
+        {"half\xed\xa0\x80", "half___", "half\\xED\\xA0\\x80"},
+    };
+    for (const Case& c : cases) UsedDiffuse(scene_, c.name);
+    AddGroup(scene_, "g\x03");
+    Export();
+
+    const std::string scene = ReadFile(temp_ / "scene.xml");
+    EXPECT_TRUE(ReferencesResolveBackwards(scene));
+    for (const Case& c : cases) {
+        EXPECT_NE(scene.find("<bsdf type=\"diffuse\" id=\"" + std::string(c.written) + "\">"), std::string::npos) << c.written;
+        EXPECT_EQ(CountLogged("The name \"" + std::string(c.shown) + "\" holds characters that XML cannot hold; it is written as \"" +
+                                  c.written + "\"",
+                              4),
+                  1)
+            << c.shown;
+    }
+    EXPECT_EQ(CountLogged("The name \"g\\x03\" holds characters that XML cannot hold; it is written as \"g_\"", 4), 1);
+    EXPECT_NE(scene.find("<!-- End Group: g_ -->"), std::string::npos);
+    for (const char c : scene) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 || c == '\t' || c == '\n' || c == '\r') << static_cast<int>(byte);
+    }
     OSTRAKE_REQUIRE_TOOL("xmllint", "xmllint --version");
     EXPECT_EQ(std::system(("xmllint --noout '" + (temp_ / "scene.xml") + "'").c_str()), 0);
 }

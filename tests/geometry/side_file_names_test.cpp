@@ -63,5 +63,30 @@ TEST_F(SideFileNamesTest, AnyNameGivesAFileThatFitsEveryFileSystem) {
     EXPECT_EQ(FolderEntries(temp_.Path()).size(), 1 + 2 * names.size());
 }
 
+// A scene file's name may take all 255 bytes: its temporary name is cut to fit, and so is the
+// start of its side files' names.
+TEST_F(SideFileNamesTest, SceneFileNamesUpToTheLimitAreWritten) {
+    AddMesh("quad", QuadMesh());
+    Prepare();
+    for (size_t length : {240u, 243u, 244u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        TempFolder folder;
+        const std::string name = Repeated("s", length - 6) + "\xC3\xA9.xml";  // an "é" where a cut may fall
+        Set("fileExport", XSI::CString(folder / name));
+        XSI::host::ClearLog();
+        Press("export_vel");
+        EXPECT_TRUE(Messages(2).empty()) << ::testing::PrintToString(Messages(2));
+        const std::set<std::string> entries = FolderEntries(folder.Path());
+        EXPECT_EQ(entries.size(), 3u);
+        EXPECT_TRUE(entries.contains(name));
+        pugi::xml_document scene;
+        ASSERT_TRUE(scene.load_file((folder / name).c_str()));
+        const std::string side = scene.select_node("//shape/string[@name='filename']").node().attribute("value").value();
+        EXPECT_TRUE(entries.contains(side)) << side;
+        EXPECT_LE(side.size() + 12, 255u) << side;
+        EXPECT_TRUE(side.ends_with("_quad.obj")) << side;
+    }
+}
+
 }  // namespace
 }  // namespace ostrake::testing

@@ -17,8 +17,10 @@ using ObjectId = XSI::host::ObjectId;
 
 class MaterialExportTest : public MaterialTest {
 protected:
+    // The materials section of an export of its own.
     std::string Export() {
         scene_.Activate();
+        NewRecord();
         return ExportMaterials();
     }
     std::string ExportPreview(const std::string& name) {

@@ -43,6 +43,7 @@ protected:
 
     // Starts a materials export by hand, for the writers called alone.
     void BeginMaterial(ObjectId material) {
+        NewRecord();
         ResetMaterialState();
         MaterialState().currentMaterial = XSI::Material(scene_.Ref(material));
     }

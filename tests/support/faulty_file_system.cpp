@@ -42,6 +42,32 @@ ssize_t FaultyFileSystem::Write(int descriptor, const char* data, size_t size) {
     return FileSystem::Write(descriptor, data, size);
 }
 
+bool FaultyFileSystem::RenameFails() {
+    const int number = ++renames_;
+    if (renamesBeforeFault_ <= 0) return false;
+    return renamesFailForGood_ ? number >= renamesBeforeFault_ : number == renamesBeforeFault_;
+}
+
+int FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+    if (RenameFails()) {
+        errno = EPERM;
+        return -1;
+    }
+    return FileSystem::Rename(from, to);
+}
+
+int FaultyFileSystem::Exchange(const std::string& first, const std::string& second) {
+    if (cannotExchange_) {
+        errno = ENOSYS;
+        return -1;
+    }
+    if (RenameFails()) {
+        errno = EPERM;
+        return -1;
+    }
+    return FileSystem::Exchange(first, second);
+}
+
 int FaultyFileSystem::Close(int descriptor) {
     {
         std::lock_guard<std::mutex> guard(lock_);

@@ -20,6 +20,11 @@ protected:
         run_.reset();
         PluginTest::TearDown();
     }
+    // A record of its own for what follows, as each export has (its element ids, its inputs).
+    void NewRecord() {
+        run_.reset();
+        run_.emplace(files_, nullptr, 1);
+    }
 
 private:
     FileSystem files_;
