@@ -63,9 +63,10 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, PieceStream& out) {
     }
 
     // Read here (the host's arrays), formatted by the workers in pieces. A particle whose place
-    // or size is not finite writes no sphere.
+    // or size is not finite writes no sphere, nor does one whose size is 0 or less (a negative
+    // radius, or a sphere that cannot be seen).
     const int count = attributes.positions.GetCount();
-    int64_t leftOut = 0;
+    int64_t leftOut = 0, withoutSize = 0;
     for (int first = 0; first < count; first += kParticlesPerPiece) {
         const int end = std::min(count, first + kParticlesPerPiece);
         struct Particles {
@@ -80,6 +81,10 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, PieceStream& out) {
             world.MulByTransformationInPlace(global);
             if (!IsFinite(world) || (i < sizeCount && !std::isfinite(attributes.sizes[i]))) {
                 ++leftOut;
+                continue;
+            }
+            if (i < sizeCount && !(attributes.sizes[i] > 0)) {
+                ++withoutSize;
                 continue;
             }
             piece->centres.insert(piece->centres.end(), {world.GetX(), world.GetY(), world.GetZ()});
@@ -99,6 +104,11 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, PieceStream& out) {
                           w.Append(kSphereTail);
                       }
                   });
+    }
+    if (withoutSize > 0) {
+        Log("Point cloud " + cloud.GetName().Str() + ": " + text::Number(withoutSize) +
+                (withoutSize == 1 ? " sphere of radius 0 or less is left out" : " spheres of radius 0 or less are left out"),
+            XSI::siWarningMsg);
     }
     if (leftOut == count && count > 0) ReportNotFinite("Point cloud", cloud.GetName().Str());
     else if (leftOut > 0) ReportNotFinite("Point cloud", cloud.GetName().Str(), "loses " + text::Number(leftOut) + " spheres");

@@ -109,5 +109,38 @@ TEST_F(PointCloudExportTest, ParticlesThatAreNotFiniteAreLeftOut) {
                                                     "geometry or parameters is not finite"});
 }
 
+// A particle of size 0 or less would be an invisible sphere or one of negative radius: it is
+// left out, and one warning for each cloud counts them. A constant size counts every particle.
+TEST_F(PointCloudExportTest, ParticlesWithoutASizeAreLeftOutAndCounted) {
+    struct Case {
+        const char* cloud;
+        std::vector<float> sizes;
+        bool constant;
+        std::vector<const char*> radii;  // of the spheres along x from 1; empty: left out
+        const char* warning;             // empty: none
+    };
+    const Case cases[] = {
+        {"some", {0.5f, 0.0f, -1.0f}, false, {"0.5", "", ""}, "Point cloud some: 2 spheres of radius 0 or less are left out"},
+        {"one", {-0.0f, 0.3f, 0.2f}, false, {"", "0.3", "0.2"}, "Point cloud one: 1 sphere of radius 0 or less is left out"},
+        {"all", {-2.0f}, true, {"", "", ""}, "Point cloud all: 3 spheres of radius 0 or less are left out"},
+        {"none", {0.1f, 1e-30f, 0.3f}, false, {"0.1", "1e-30", "0.3"}, ""},
+    };
+    std::string expected;
+    std::vector<std::string> warnings;
+    for (const Case& c : cases) {
+        const ObjectId cloud = scene_.AddObject(scene_.Root(), c.cloud, "pointcloud");
+        XSI::host::PointCloudData data;
+        data.attributes = {ThreePositions(), Attribute("Size", Kind::Float, c.sizes, c.constant)};
+        scene_.SetPointCloud(cloud, std::move(data));
+        for (size_t i = 0; i < c.radii.size(); ++i) {
+            if (*c.radii[i]) expected += Sphere("x=\"" + std::to_string(i + 1) + "\" y=\"0\" z=\"0\"", c.radii[i]);
+        }
+        if (*c.warning) warnings.push_back(c.warning);
+    }
+    Export();
+    EXPECT_EQ(Spheres(), expected);
+    EXPECT_EQ(Messages(4), warnings);
+}
+
 }  // namespace
 }  // namespace ostrake::testing
