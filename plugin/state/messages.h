@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -50,11 +51,42 @@ private:
     MessageBuffer* earlier_;
 };
 
+// Puts a message in the host's log (calling thread), unless the frames of an animation are
+// being exported and it is a warning: FrameWarnings holds it.
+void LogToHost(std::string_view text, XSI::siSeverityType severity);
+
 // Logs a message with a severity (1 fatal, 2 error, 4 warning, 8 information).
 inline void Log(std::string_view text, XSI::siSeverityType severity = XSI::siInfoMsg) {
     if (MessageBuffer* buffer = ThreadMessageBuffer()) buffer->Add(text, severity);
-    else XSI::Application().LogMessage(XSI::CString(text), severity);
+    else LogToHost(text, severity);
 }
+
+// The warnings of the frames of an animation export, for the length of its scope: a warning
+// that every frame repeats is said once, with the count of the frames that said it
+// ("... (on 20 frames)"), when the scope ends. Warnings are held, each once in the order they
+// first came, and said at the end; other messages go to the log at once. Calling thread.
+class FrameWarnings {
+public:
+    FrameWarnings();
+    // Says the warnings held.
+    ~FrameWarnings();
+    FrameWarnings(const FrameWarnings&) = delete;
+    FrameWarnings& operator=(const FrameWarnings&) = delete;
+
+    // The warnings from now on are the next frame's.
+    void NextFrame() { ++frame_; }
+    void Hold(std::string_view text);
+
+private:
+    struct Held {
+        std::string text;
+        int64_t frames = 0;
+        int64_t lastFrame = -1;
+    };
+    std::vector<Held> held_;
+    int64_t frame_ = 0;
+    FrameWarnings* earlier_;
+};
 
 // Logs an information message only while the debug switch (loglevel) is on.
 inline void LogDebug(std::string_view text) {

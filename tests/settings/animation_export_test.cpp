@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "plugin/state/run_state.h"
+#include "builder/scene_builder.h"
 #include "support/plugin_test.h"
+#include "support/test_meshes.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"
 
@@ -170,6 +172,71 @@ TEST_F(AnimationExportTest, EmptyFileNameWritesNoQueueFile) {
     EXPECT_EQ(CountLogged("Filename is empty", 1), 3);
     EXPECT_FALSE(fs::exists(temp_ / ".lxq"));
     EXPECT_TRUE(State().queueFilePath.empty());
+}
+
+// A frame that fails ends the export, and one message says what the frames before wrote and what
+// is left of the range: the files of an earlier export, or nothing. The queue lists the frames
+// that this export wrote.
+TEST_F(AnimationExportTest, AFailedFrameSaysWhatWasWritten) {
+    struct Case {
+        double in, out;
+        int step;
+        int failing;       // the frame whose scene file is a folder
+        bool earlier;      // an earlier export of the whole range stands in the folder
+        const char* message;
+        const char* queue;
+    };
+    const Case cases[] = {
+        {1, 5, 1, 3, false, "Export failed at frame 3: frames 1\u20132 written; frames 3\u20135 are not written",
+         "scene_1.xml\nscene_2.xml\n"},
+        {1, 5, 1, 3, true, "Export failed at frame 3: frames 1\u20132 written; frames 3\u20135 are left from the earlier export",
+         "scene_1.xml\nscene_2.xml\n"},
+        {1, 5, 1, 1, false, "Export failed at frame 1: no frame written; frames 1\u20135 are not written", ""},
+        {1, 5, 1, 5, true, "Export failed at frame 5: frames 1\u20134 written; frame 5 is not written",
+         "scene_1.xml\nscene_2.xml\nscene_3.xml\nscene_4.xml\n"},
+        {1, 6, 2, 3, false, "Export failed at frame 3: frame 1 written; frames 3\u20135 are not written", "scene_1.xml\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (const auto& entry : fs::directory_iterator(temp_.Path())) fs::remove_all(entry.path());
+        SetUpScene(c.in, c.out);
+        Set("bframestep", c.step);
+        if (c.earlier) Press("export_ani");
+        const std::string failing = "scene_" + std::to_string(c.failing) + ".xml";
+        fs::remove(temp_.Path() / failing);
+        fs::create_directory(temp_.Path() / failing);
+        XSI::host::ClearLog();
+        Press("export_ani");
+        EXPECT_EQ(Messages(2), std::vector<std::string>{"Cannot write file: " + (temp_ / failing) + ": Is a directory"});
+        EXPECT_EQ(Messages(4), std::vector<std::string>{c.message});
+        EXPECT_EQ(ReadFile(temp_ / "scene.lxq"), c.queue);
+    }
+}
+
+// A warning that every frame says is said once, when the frames are done, with the count of the
+// frames that said it.
+TEST_F(AnimationExportTest, AWarningOfEveryFrameIsSaidOnceWithTheFrameCount) {
+    XSI::host::SceneBuilder scene;
+    const XSI::host::ObjectId quad = scene.AddObject(scene.Root(), "quad", "polymsh");
+    scene.SetMesh(quad, QuadMesh());
+    const XSI::host::ObjectId material = scene.AddMaterial("Wood");
+    const XSI::host::ObjectId diffuse = scene.AddShader(material, "Diffuse", "Velorin.vel_diffuse.1.0");
+    const XSI::host::ObjectId image = scene.AddShader(diffuse, "Image", "Softimage.txt2d-image-explicit.1.0", true);
+    scene.SetImageClip(image, temp_ / "missing.png");
+    scene.ConnectPort(diffuse, "reflectance", image);
+    scene.AssignMaterial(quad, material);
+    const XSI::host::ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
+    scene.SetSRT(scene.AddObject(rig, "Camera", "camera"), {1, 1, 1}, {0, 0, 0}, {0, 2, 10});
+    scene.AddObject(rig, "Camera_Interest", "CameraInterest");
+    scene.SetPlayControl(1, 3, 1);
+    scene.Activate();
+    AddSettingsProperty();
+    Set("bframestep", 0);
+    Press("export_ani");
+    EXPECT_EQ(Messages(4), (std::vector<std::string>{"File not found: " + (temp_ / "missing.png") + " (on 3 frames)",
+                                                     "Frame step 0 is below 1; the animation export steps by 1"}));
+    Press("export_vel");
+    EXPECT_EQ(CountLogged("File not found: " + (temp_ / "missing.png"), 4), 1);  // a single export says it at once
 }
 
 TEST_F(AnimationExportTest, SingleExportsDoNotAddToTheQueue) {
