@@ -23,9 +23,11 @@ int Fail(const std::string& message, int status) {
 }  // namespace
 
 int RunConvert(const CommandLine& commandLine) {
-    std::string output, error;
-    if (!ResolveOutputPath("-o " + commandLine.outputPath, commandLine.outputPath,
-                           SceneStem(commandLine.scenePath) + ".scene.json", commandLine.scenePath, output, error)) {
+    std::string output = kStandardOutput, error;
+    const bool toStandardOutput = commandLine.outputPath == kStandardOutput;
+    if (!toStandardOutput && !ResolveOutputPath("-o " + commandLine.outputPath, commandLine.outputPath,
+                                                SceneStem(commandLine.scenePath) + ".scene.json", commandLine.scenePath,
+                                                output, error)) {
         return Fail(error, kExitUsage);
     }
     MessagePrinter messages(commandLine.verbosity);
@@ -35,14 +37,21 @@ int RunConvert(const CommandLine& commandLine) {
     if (std::optional<int> failed = LoadSceneOrModel(commandLine, std::string(), scene)) return *failed;
     if (Interrupted()) return ReportInterrupted(commandLine.verbosity);
 
-    bool unwritable = false;
-    if (!MakeFoldersFor(output, error) ||
-        !PlaceReferencedFiles(output, commandLine.paths, scene.embeddedImages, error) ||
-        !XSI::host::WriteSceneFile(output, error, &unwritable)) {
-        // A scene that the format cannot hold is refused as a scene that cannot be read is.
+    // On standard output the scene's relative paths are from the working folder, where its
+    // copies and a model's images go.
+    std::vector<std::string> placed;
+    std::string text;
+    if (!MakeFoldersFor(output, error) || !PlaceReferencedFiles(output, commandLine.paths, scene.embeddedImages, placed, error)) {
+        RemovePlacedFiles(placed);
+        return Fail(error, kExitLoggedError);
+    }
+    // A scene that the format cannot hold is refused as a scene that cannot be read is.
+    const bool unwritable = !XSI::host::SceneFileText(text, error);
+    if (unwritable || !WriteOutput(output, text, error)) {
+        RemovePlacedFiles(placed);
         return Fail(error, unwritable ? kExitUsage : kExitLoggedError);
     }
-    messages.Summary("Wrote " + output);
+    messages.Summary(toStandardOutput ? std::string("Wrote the scene to standard output") : "Wrote " + output);
     return messages.SawError() ? kExitLoggedError : kExitSuccess;
 }
 

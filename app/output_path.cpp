@@ -1,11 +1,16 @@
 #include "output_path.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <system_error>
 
+#include "output_checks.h"
+#include "scene_files/file_writing.h"
 #include "scene_input.h"
 
 namespace ostrake::cli {
@@ -46,12 +51,11 @@ bool ResolveOutputPath(const std::string& option, const std::string& value, cons
     if (!value.empty() && (value.back() == '/' || fs::is_directory(value, ignored))) {
         resolved = (fs::path(value) / defaultName).string();
     }
-    if (scene && *scene != kStandardInput && SameFile(resolved, *scene)) {
-        error = option + ": " + (resolved == value ? std::string() : resolved + " ") +
-                "is the input scene itself; choose another output file";
-        return false;
-    }
-    return true;
+    std::string refusal = NotAFile(resolved);
+    if (refusal.empty() && scene && *scene != kStandardInput && SameFile(resolved, *scene)) refusal = "is the input scene itself";
+    if (refusal.empty()) return true;
+    error = option + ": " + (resolved == value ? std::string() : resolved + " ") + refusal + "; choose another output file";
+    return false;
 }
 
 bool ResolveOutputChanges(CommandLine& commandLine, const std::string& defaultName, std::string& error) {
@@ -72,6 +76,13 @@ std::vector<std::string> FinalOutputFiles(const std::vector<ParameterChange>& ch
         if (change->output) files.push_back(change->value);
     }
     return files;
+}
+
+bool WriteOutput(const std::string& path, const std::string& bytes, std::string& error) {
+    if (path != kStandardOutput) return XSI::host::WriteWholeFile(path, bytes, error);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return true;
+    error = std::string("cannot write to standard output: ") + std::strerror(errno);
+    return false;
 }
 
 bool MakeFoldersFor(const std::string& file, std::string& error) {

@@ -6,6 +6,7 @@
 
 #include "document/session.h"
 #include "exit_status.h"
+#include "output_checks.h"
 #include "output_path.h"
 #include "plugins/property_pages.h"
 #include "referenced_files.h"
@@ -38,6 +39,10 @@ int RunPreview(const CommandLine& given) {
     }
     SceneSession session(commandLine);
     if (std::optional<int> failed = session.Open(BundledSampleScene())) return *failed;
+    if (commandLine.exportOnly) {
+        const OutputSetting output = FinalOutputSetting(commandLine, session.Property(), "bmatPreviewExport");
+        if (const std::string refusal = OutputRefusal(commandLine, output); !refusal.empty()) return Refuse(refusal);
+    }
 
     std::string previewFile = XSI::host::InstallationPath(XSI::siUserAddonPath) + kResourcePreviewFile;
     if (commandLine.exportOnly && !session.Setting("bmatPreviewExport").empty()) previewFile = session.Setting("bmatPreviewExport");

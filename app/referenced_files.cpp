@@ -10,6 +10,7 @@
 
 #include "document/message_log.h"
 #include "scene_files/file_references.h"
+#include "renderer_files.h"
 #include "scene_files/file_writing.h"
 
 namespace ostrake::cli {
@@ -37,7 +38,7 @@ bool ReadAll(const fs::path& path, std::string& bytes) {
 // apart without regard to case, as on the file systems the folder may be copied to.
 class FolderPlacement {
 public:
-    explicit FolderPlacement(fs::path folder) : folder_(std::move(folder)) {
+    FolderPlacement(fs::path folder, std::vector<std::string>& made) : folder_(std::move(folder)), made_(made) {
         std::error_code error;
         for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
             existing_[Upper(it->path().filename().string())] = it->path();
@@ -64,7 +65,9 @@ public:
                 std::string held;
                 if (!ReadAll(there->second, held) || held != bytes) continue;
                 path = there->second;
-            } else if (!XSI::host::WriteWholeFile(path.string(), bytes, error)) {
+            } else if (XSI::host::WriteWholeFile(path.string(), bytes, error)) {
+                made_.push_back(path.string());
+            } else {
                 return false;
             }
             given_[key] = bytes;
@@ -77,10 +80,42 @@ private:
     fs::path folder_;
     std::map<std::string, fs::path> existing_;    // the folder's files before, by upper-case name
     std::map<std::string, std::string> given_;    // names given out, by upper-case name: their bytes
+    std::vector<std::string>& made_;              // the files written
 };
 
 fs::path Absolute(const fs::path& path, const fs::path& base) {
     return (path.is_absolute() ? path : base / path).lexically_normal();
+}
+
+// Why a file is not copied, or empty.
+std::string CopyRefusal(const fs::path& file, std::string& bytes) {
+    std::error_code ignored;
+    if (!fs::exists(file, ignored)) return "no such file";
+    if (std::string refusal = NotARendererFile(file.string()); !refusal.empty()) return refusal;
+    return ReadAll(file, bytes) ? std::string() : "cannot be read";
+}
+
+// Puts the copy of `file` beside the scene file in its place (one copy per file). A file that is
+// not copied stays where it is (`copied` false), with a warning. False when a copy cannot be
+// written.
+bool CopyBeside(FolderPlacement& placement, std::map<fs::path, fs::path>& copies, fs::path& file, bool& copied,
+                std::string& error) {
+    copied = true;
+    if (auto copied = copies.find(file); copied != copies.end()) {
+        file = copied->second;
+        return true;
+    }
+    std::string bytes;
+    if (const std::string refusal = CopyRefusal(file, bytes); !refusal.empty()) {
+        XSI::host::AppendLog("Cannot copy " + file.string() + ": " + refusal + "; the scene names it by its full path", 4);
+        copied = false;
+        return true;
+    }
+    fs::path placed;
+    if (!placement.Place(file.filename().string(), bytes, placed, error)) return false;
+    copies[file] = placed;
+    file = placed;
+    return true;
 }
 
 }  // namespace
@@ -108,11 +143,11 @@ std::string PortableFileName(const std::string& name, size_t limit) {
 }
 
 bool PlaceReferencedFiles(const std::string& sceneFile, PathMode mode, const std::vector<XSI::host::EmbeddedImage>& embedded,
-                          std::string& error) {
+                          std::vector<std::string>& made, std::string& error) {
     std::error_code ignored;
     const fs::path outputFolder = fs::absolute(fs::path(sceneFile), ignored).lexically_normal().parent_path();
     const fs::path sceneFolder = XSI::host::SceneFolder();
-    FolderPlacement placement(outputFolder);
+    FolderPlacement placement(outputFolder, made);
     std::map<fs::path, fs::path> copies;  // source file: where its copy went
     bool failed = false;
 
@@ -127,29 +162,24 @@ bool PlaceReferencedFiles(const std::string& sceneFile, PathMode mode, const std
             }
         } else {
             file = Absolute(fs::path(path), sceneFolder);
-            if (mode == PathMode::Copy && file.parent_path() != outputFolder) {
-                if (auto copied = copies.find(file); copied != copies.end()) {
-                    file = copied->second;
-                } else {
-                    std::string bytes;
-                    if (!fs::is_regular_file(file, ignored) || !ReadAll(file, bytes)) {
-                        XSI::host::AppendLog("Cannot copy " + file.string() + ": no such file; the scene names it by its full path", 4);
-                        path = file.string();
-                        return;
-                    }
-                    fs::path placed;
-                    if (!placement.Place(file.filename().string(), bytes, placed, error)) {
-                        failed = true;
-                        return;
-                    }
-                    copies[file] = placed;
-                    file = placed;
-                }
+            bool copied = true;
+            if (mode == PathMode::Copy && file.parent_path() != outputFolder && !CopyBeside(placement, copies, file, copied, error)) {
+                failed = true;
+                return;
+            }
+            if (!copied) {
+                path = file.string();
+                return;
             }
         }
         path = mode == PathMode::Absolute ? file.string() : file.lexically_relative(outputFolder).string();
     });
     return !failed;
+}
+
+void RemovePlacedFiles(const std::vector<std::string>& made) {
+    std::error_code ignored;
+    for (const std::string& file : made) fs::remove(file, ignored);
 }
 
 }  // namespace ostrake::cli

@@ -16,10 +16,15 @@ namespace ostrake::cli {
 //   copy      the file copied beside `sceneFile` under a safe name of its own, written relative.
 // A file that another file of the same name and other content already holds beside the scene
 // file takes "_2", "_3", ... before its extension; one with the same content is used as it is.
-// A file to copy that does not exist keeps its full path, with a warning. False, with `error`,
-// when a file cannot be written.
+// Only files that the renderer reads are copied (renderer_files.h): any other, or one that does
+// not exist, keeps its full path, with a warning. `made` gets every file written, which the
+// command removes again when the export writes no scene file. False, with `error`, when a file
+// cannot be written.
 bool PlaceReferencedFiles(const std::string& sceneFile, PathMode mode, const std::vector<XSI::host::EmbeddedImage>& embedded,
-                          std::string& error);
+                          std::vector<std::string>& made, std::string& error);
+
+// Removes the files that PlaceReferencedFiles made, for an export that wrote nothing.
+void RemovePlacedFiles(const std::vector<std::string>& made);
 
 // A file name as it may stand in any file system the scene is copied to: characters that
 // Windows refuses, and control characters, become "_"; a reserved device name ("CON", "NUL",

@@ -151,8 +151,9 @@ int RunRenderView(const CommandLine& commandLine) {
     // The renderer reads the files the scene names from anywhere: full paths.
     const ScratchFolder scratch;
     if (scratch.Path().empty()) return Fail("cannot make a temporary folder " + scratch.Error());
+    std::vector<std::string> placed;  // in the scratch folder, which goes with them
     if (!PlaceReferencedFiles(scratch.Path() + "/renderview.xml", PathMode::Absolute, session.Scene().embeddedImages,
-                              error)) {
+                              placed, error)) {
         return Fail(error);
     }
 

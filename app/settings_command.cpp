@@ -11,7 +11,7 @@
 #include "page_html.h"
 #include "page_text.h"
 #include "plugins/shown_page.h"
-#include "scene_files/file_writing.h"
+#include "output_path.h"
 #include "scene_session.h"
 #include "setting_values.h"
 
@@ -73,11 +73,11 @@ int RunSettings(const CommandLine& commandLine) {
     if (commandLine.listParameters) PrintParameters(property);
     if (commandLine.htmlPath) {
         std::string error;
-        if (!XSI::host::WriteWholeFile(*commandLine.htmlPath, PageHtml(property.GetFullName().Str(), page), error)) {
+        if (!WriteOutput(*commandLine.htmlPath, PageHtml(property.GetFullName().Str(), page), error)) {
             std::fprintf(stderr, "ostrake: %s\n", error.c_str());
             return kExitLoggedError;
         }
-        session.Messages().Summary("Wrote " + *commandLine.htmlPath);
+        if (*commandLine.htmlPath != kStandardOutput) session.Messages().Summary("Wrote " + *commandLine.htmlPath);
     } else if (!commandLine.listParameters) {
         const std::string text = PageText(page);
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -146,6 +146,22 @@ TEST_F(app_cli_export, AnimationWritesFrameFilesAndTheQueue) {
     }
 }
 
+// An animation that fails at a frame says what it wrote and what the earlier export left, and
+// exits with 1; the queue file lists the frames that this export wrote.
+TEST_F(app_cli_export, AnAnimationThatFailsAtAFrameSaysWhatItWrote) {
+    ASSERT_EQ(Export("quad_and_camera.scene.json", {"--anim"}).exitStatus, 0);
+    std::filesystem::remove(temp_.Path() / "out_3.xml");
+    std::filesystem::create_directory(temp_.Path() / "out_3.xml");
+    const OstrakeRun run = Export("quad_and_camera.scene.json", {"--anim"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(std::regex_match(run.err, std::regex("ERROR: Cannot write file: [^\n]*/out_3\\.xml: Is a directory\n"
+                                                     "WARNING: Export failed at frame 3: frames 1\u20132 written; "
+                                                     "frames 3\u20134 are left from the earlier export\n"
+                                                     "Wrote [^\n]*/out\\.lxq: 2 frames, 2 shapes, [^\n]*\n")))
+        << run.err;
+    EXPECT_EQ(ReadFile(temp_.Path() / "out.lxq"), "out_1.xml\nout_2.xml\n");
+}
+
 TEST_F(app_cli_export, ScenesThatDoNotLoadStopWithTheFileAndThePath) {
     struct Case {
         std::string json;  // empty: no file at all

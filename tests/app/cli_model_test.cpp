@@ -8,6 +8,8 @@
 #include <assimp/scene.h>
 #include <pugixml.hpp>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -142,14 +144,18 @@ TEST_F(app_cli_model, ConvertThenExportIsExportingTheModel) {
     }
 }
 
+// Image files as the renderer reads them: the start of a PNG or Radiance HDR file, then `text`.
+std::string Png(const std::string& text) { return "\x89PNG\r\n\x1a\n" + text; }
+std::string Hdr(const std::string& text) { return "#?RADIANCE\n" + text; }
+
 // A scene in one folder names its textures and its environment image; the export goes to
 // another folder.
 class app_cli_paths : public app_cli_model {
 protected:
     void SetUp() override {
-        WriteFile(temp_.Path() / "scene/textures/wood.png", "oak");
-        WriteFile(temp_.Path() / "scene/other/wood.png", "pine");
-        WriteFile(temp_.Path() / "scene/sky.hdr", "sky");
+        WriteFile(temp_.Path() / "scene/textures/wood.png", Png("oak"));
+        WriteFile(temp_.Path() / "scene/other/wood.png", Png("pine"));
+        WriteFile(temp_.Path() / "scene/sky.hdr", Hdr("sky"));
         WriteFile(temp_.Path() / "scene/room.scene.json", R"({"hostScene": 1,
           "root": {"children": [
             {"name": "Camera_Root", "type": "CameraRoot", "children": [
@@ -197,10 +203,10 @@ TEST_F(app_cli_paths, CopyPutsTheFilesBesideTheSceneUnderNamesOfTheirOwn) {
     // A file of that name, but not that content, is already there: it stays.
     WriteFile(temp_.Path() / "out/sky.hdr", "someone else's sky");
     EXPECT_EQ(ExportedPaths("copy"), (std::vector<std::string>{"wood.png", "wood_2.png", "sky_2.hdr"}));
-    EXPECT_EQ(ReadFile(temp_.Path() / "out/wood.png"), "oak");
-    EXPECT_EQ(ReadFile(temp_.Path() / "out/wood_2.png"), "pine");
+    EXPECT_EQ(ReadFile(temp_.Path() / "out/wood.png"), Png("oak"));
+    EXPECT_EQ(ReadFile(temp_.Path() / "out/wood_2.png"), Png("pine"));
     EXPECT_EQ(ReadFile(temp_.Path() / "out/sky.hdr"), "someone else's sky");
-    EXPECT_EQ(ReadFile(temp_.Path() / "out/sky_2.hdr"), "sky");
+    EXPECT_EQ(ReadFile(temp_.Path() / "out/sky_2.hdr"), Hdr("sky"));
     // A second export finds its copies and makes no more.
     EXPECT_EQ(ExportedPaths("copy"), (std::vector<std::string>{"wood.png", "wood_2.png", "sky_2.hdr"}));
     EXPECT_EQ(FolderEntries(temp_.Path() / "out").size(), 9u);
@@ -213,9 +219,9 @@ TEST_F(app_cli_paths, CopyPutsTheFilesBesideTheSceneUnderNamesOfTheirOwn) {
 // Copies take names that every file system takes: Windows' refused characters and device names
 // are mended, and names that differ only in case are told apart.
 TEST_F(app_cli_paths, CopiesHaveNamesForEveryFileSystem) {
-    WriteFile(temp_.Path() / "maps/CON.png", "device");
-    WriteFile(temp_.Path() / "maps/what?.png", "question");
-    WriteFile(temp_.Path() / "maps/Wood.PNG", "elm");
+    WriteFile(temp_.Path() / "maps/CON.png", Png("device"));
+    WriteFile(temp_.Path() / "maps/what?.png", Png("question"));
+    WriteFile(temp_.Path() / "maps/Wood.PNG", Png("elm"));
     const std::string scene = ReadFile(temp_.Path() / "scene/room.scene.json");
     std::string odd = scene;
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"textures/wood.png", "../maps/CON.png"},
@@ -224,12 +230,70 @@ TEST_F(app_cli_paths, CopiesHaveNamesForEveryFileSystem) {
     }
     odd.replace(odd.find("\"sky.hdr\""), 9, "\"../maps/what?.png\"");
     WriteFile(temp_.Path() / "scene/odd.scene.json", odd);
-    WriteFile(temp_.Path() / "out/wood.png", "oak");
+    WriteFile(temp_.Path() / "out/wood.png", Png("oak"));
     const OstrakeRun run = Run({"export", temp_ / "scene/odd.scene.json", "-o", temp_ / "out/odd.xml", "--paths", "copy"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::string exported = ReadFile(temp_.Path() / "out/odd.xml");
     for (const char* name : {"\"_CON.png\"", "\"Wood_2.PNG\"", "\"what_.png\""}) EXPECT_TRUE(Has(exported, name)) << name << "\n" << exported;
-    EXPECT_EQ(ReadFile(temp_.Path() / "out/Wood_2.PNG"), "elm");
+    EXPECT_EQ(ReadFile(temp_.Path() / "out/Wood_2.PNG"), Png("elm"));
+}
+
+// Only what the renderer reads is copied: regular image and spectrum files whose content fits
+// their extension, never a file of the system's own trees. Anything else keeps its full path,
+// with a warning.
+TEST_F(app_cli_paths, CopyTakesOnlyImagesAndSpectraTheRendererReads) {
+    WriteFile(temp_.Path() / "maps/notes.png", "not an image");
+    WriteFile(temp_.Path() / "maps/metal.spd", "# gold\n400 0.2\n500 0.4\n");
+    ASSERT_EQ(::mkfifo((temp_ / "maps/pipe.png").c_str(), 0600), 0);
+    struct Case {
+        std::string file;  // what the wood texture names
+        std::string copy;  // its copy beside the scene, or empty: not copied
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"/etc/passwd", "", "is not an image or spectrum file that the renderer reads"},
+        {"/proc/self/environ", "", "is a file of the system, not one that the renderer reads"},
+        {"/dev/zero", "", "is a file of the system, not one that the renderer reads"},
+        {temp_ / "maps/notes.png", "", "is not an image or spectrum file that the renderer reads"},
+        {temp_ / "maps/pipe.png", "", "is not a regular file"},
+        {temp_ / "maps/metal.spd", "metal.spd", ""},
+    };
+    const std::string scene = ReadFile(temp_.Path() / "scene/room.scene.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string named = scene;
+        named.replace(named.find("textures/wood.png"), 17, c.file);
+        WriteFile(temp_.Path() / "scene/named.scene.json", named);
+        fs::remove_all(temp_.Path() / "out");
+        const OstrakeRun run = Run({"export", temp_ / "scene/named.scene.json", "-o", temp_ / "out/named.xml", "--paths", "copy"});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        const std::string exported = ReadFile(temp_.Path() / "out/named.xml");
+        if (c.copy.empty()) {
+            EXPECT_TRUE(Has(run.err, "WARNING: Cannot copy " + c.file + ": " + c.reason + "; the scene names it by its full path\n")) << run.err;
+            EXPECT_TRUE(Has(exported, "value=\"" + c.file + "\"")) << exported;
+        } else {
+            EXPECT_EQ(ReadFile(temp_.Path() / "out" / c.copy), ReadFile(c.file));
+            EXPECT_TRUE(Has(exported, "value=\"" + c.copy + "\"")) << exported;
+        }
+        EXPECT_EQ(FolderEntries(temp_.Path() / "out"),
+                  (std::set<std::string>{"named.xml", "named_oak.obj", "named_oak.mtl", "named_pine.obj", "named_pine.mtl",
+                                         "wood.png", "sky.hdr", c.copy.empty() ? "wood.png" : c.copy}));
+    }
+}
+
+// Copies and a model's own images belong to the export: one that writes no scene file leaves
+// none of them behind.
+TEST_F(app_cli_paths, AnExportThatWritesNothingLeavesNoCopies) {
+    fs::create_directories(temp_.Path() / "out/room_oak.obj");  // a side file cannot be written
+    const OstrakeRun copied = Run({"export", temp_ / "scene/room.scene.json", "-o", temp_ / "out/room.xml", "--paths", "copy"});
+    EXPECT_EQ(copied.exitStatus, 1);
+    EXPECT_TRUE(Has(copied.err, "WARNING: Export failed: nothing was written")) << copied.err;
+    EXPECT_EQ(FolderEntries(temp_.Path() / "out"), std::set<std::string>{"room_oak.obj"});
+
+    fs::create_directories(temp_.Path() / "studio/studio_ground.obj");
+    const OstrakeRun model = Run({"export", kStudio, "-o", temp_ / "studio/studio.xml"});
+    EXPECT_EQ(model.exitStatus, 1);
+    EXPECT_EQ(FolderEntries(temp_.Path() / "studio"), std::set<std::string>{"studio_ground.obj"});
 }
 
 TEST_F(app_cli_paths, ConvertWritesPathsThatTheLoaderReadsBack) {
