@@ -38,7 +38,8 @@ constexpr const char* kSideFileExtensions[] = {".obj", ".mtl", ".ply", ".hair"};
 std::string SafeFileNamePart(std::string_view name) {
     if (name.empty()) return "unnamed";
     if (name == "." || name == "..") return "_";
-    std::string safe(name);
+    // The scene file names the side file: what XML cannot hold is "_" in both.
+    std::string safe = text::XmlName(name);
     for (char& c : safe) {
         if (RefusedInFileNames(static_cast<unsigned char>(c))) c = '_';
     }

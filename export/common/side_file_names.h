@@ -11,8 +11,8 @@ namespace ostrake {
 
 // An object's name as it may stand in a file name on every file system the scene may be copied
 // to: the characters that would change the path or that Windows refuses ("/", "\", ":", "<",
-// ">", '"', "|", "?", "*") and control characters become "_", and so does a whole name "." or
-// ".."; an empty name becomes "unnamed". The part always follows "<scene stem>_" in a file name,
+// ">", '"', "|", "?", "*"), control characters and what XML cannot hold (text::XmlName) become
+// "_", and so does a whole name "." or ".."; an empty name becomes "unnamed". The part always follows "<scene stem>_" in a file name,
 // so the file's name is never a reserved device name (CON, NUL, COM1, ...) whatever the object
 // is called.
 std::string SafeFileNamePart(std::string_view name);

@@ -172,6 +172,12 @@ TEST_F(WholeSceneTest, NamesThatXmlCannotHoldAreMendedWithOneWarningEach) {
     }
     EXPECT_EQ(CountLogged("The name \"g\\x03\" holds characters that XML cannot hold; it is written as \"g_\"", 4), 1);
     EXPECT_NE(scene.find("<!-- End Group: g_ -->"), std::string::npos);
+    // The side files are where the scene says, under the mended names.
+    static const std::regex file(R"x(<string name="filename" value="([^"]*)"/>)x");
+    for (auto found = std::sregex_iterator(scene.begin(), scene.end(), file); found != std::sregex_iterator(); ++found) {
+        EXPECT_TRUE(fs::is_regular_file(temp_.Path() / (*found)[1].str())) << (*found)[1];
+    }
+    EXPECT_TRUE(fs::is_regular_file(temp_.Path() / "scene_m_bad_byte.obj"));
     for (const char c : scene) {
         const unsigned char byte = static_cast<unsigned char>(c);
         EXPECT_TRUE(byte >= 0x20 || c == '\t' || c == '\n' || c == '\r') << static_cast<int>(byte);
