@@ -1,10 +1,11 @@
 #include "command_guard.h"
 
-#include <cstdio>
+#include <string>
 #include <exception>
 #include <new>
 
 #include "exit_status.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 
@@ -12,11 +13,11 @@ int RunGuarded(const std::function<int()>& command) noexcept {
     try {
         return command();
     } catch (const std::bad_alloc&) {
-        std::fputs("ostrake: out of memory; the command stopped\n", stderr);
+        PrintCommandMessage("out of memory; the command stopped");
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "ostrake: %s; the command stopped\n", failure.what());
+        PrintCommandMessage(std::string(failure.what()) + "; the command stopped");
     } catch (...) {
-        std::fputs("ostrake: an unknown failure; the command stopped\n", stderr);
+        PrintCommandMessage("an unknown failure; the command stopped");
     }
     return kExitLoggedError;
 }

@@ -11,12 +11,15 @@
 #include "referenced_files.h"
 #include "scene_files/scene_writer.h"
 #include "scene_input.h"
+#include "scene_session.h"
+#include "terminal_progress.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 namespace {
 
 int Fail(const std::string& message, int status) {
-    std::fprintf(stderr, "ostrake: %s\n", message.c_str());
+    PrintCommandMessage(message);
     return status;
 }
 
@@ -30,11 +33,12 @@ int RunConvert(const CommandLine& commandLine) {
                                                 output, error)) {
         return Fail(error, kExitUsage);
     }
+    TerminalProgress progress(commandLine.verbosity);
     MessagePrinter messages(commandLine.verbosity);
     const LoadedPlugin plugin(commandLine.pluginPath);
     if (!plugin.Loaded()) return kExitUsage;
     LoadedScene scene;
-    if (std::optional<int> failed = LoadSceneOrModel(commandLine, std::string(), scene)) return *failed;
+    if (std::optional<int> failed = LoadShowingProgress(commandLine, std::string(), scene, progress)) return *failed;
     if (Interrupted()) return ReportInterrupted(commandLine.verbosity);
 
     // On standard output the scene's relative paths are from the working folder, where its

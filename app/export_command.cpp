@@ -18,6 +18,7 @@
 #include "scene_files/file_writing.h"
 #include "scene_input.h"
 #include "scene_session.h"
+#include "terminal_text.h"
 #include "written_files.h"
 #include "xsi_application.h"
 #include "xsi_time.h"
@@ -101,7 +102,7 @@ std::string WrittenLine(const SceneSession& session, bool animation, const Writt
 
 // Says why the command stops before anything is written.
 int Refuse(const std::string& message, int status) {
-    std::fprintf(stderr, "ostrake: %s\n", message.c_str());
+    PrintCommandMessage(message);
     return status;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "terminal_progress.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 namespace {
@@ -14,17 +14,10 @@ bool Shown(Verbosity verbosity, int severity) {
     return verbosity == Verbosity::Verbose;
 }
 
-void PutLine(const std::string& line, TerminalProgress* progress) {
-    if (progress) progress->Suspend();
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-    if (progress) progress->Resume();
-}
-
 }  // namespace
 
-MessagePrinter::MessagePrinter(Verbosity verbosity, TerminalProgress* progress)
-    : verbosity_(verbosity), progress_(progress), firstEntry_(XSI::host::LogEntries().size()) {
+MessagePrinter::MessagePrinter(Verbosity verbosity)
+    : verbosity_(verbosity), firstEntry_(XSI::host::LogEntries().size()) {
     XSI::host::SetLogListener([this](const XSI::host::LogEntry& entry) { Print(entry); });
 }
 
@@ -33,7 +26,8 @@ MessagePrinter::~MessagePrinter() { XSI::host::SetLogListener(nullptr); }
 void MessagePrinter::Print(const XSI::host::LogEntry& entry) {
     if (entry.severity == 1 || entry.severity == 2) sawError_ = true;
     if (!Shown(verbosity_, entry.severity)) return;
-    PutLine(std::string(XSI::host::SeverityWord(entry.severity)) + ": " + entry.text + "\n", progress_);
+    // A name in the text may hold escape sequences: the terminal shows them, never acts on them.
+    PutLines(std::string(XSI::host::SeverityWord(entry.severity)) + ": " + Printable(entry.text) + "\n");
 }
 
 bool MessagePrinter::Logged(std::string_view text) const {
@@ -45,7 +39,7 @@ bool MessagePrinter::Logged(std::string_view text) const {
 }
 
 void MessagePrinter::Summary(const std::string& line) const {
-    if (verbosity_ != Verbosity::Quiet) PutLine(line + "\n", progress_);
+    if (verbosity_ != Verbosity::Quiet) PutLines(Printable(line) + "\n");
 }
 
 }  // namespace ostrake::cli

@@ -8,14 +8,12 @@
 // The host's message log, printed on standard error as the messages come.
 namespace ostrake::cli {
 
-class TerminalProgress;
-
 class MessagePrinter {
 public:
     // Prints each new message as "<SEVERITY WORD>: <text>" as `verbosity` asks: fatal errors and
     // errors always, warnings unless quiet, the rest only when verbose. The progress line, when
     // drawn, steps aside for it.
-    explicit MessagePrinter(Verbosity verbosity = Verbosity::Verbose, TerminalProgress* progress = nullptr);
+    explicit MessagePrinter(Verbosity verbosity = Verbosity::Verbose);
     ~MessagePrinter();
     MessagePrinter(const MessagePrinter&) = delete;
     MessagePrinter& operator=(const MessagePrinter&) = delete;
@@ -31,7 +29,6 @@ private:
     void Print(const XSI::host::LogEntry& entry);
 
     Verbosity verbosity_;
-    TerminalProgress* progress_;
     size_t firstEntry_;
     bool sawError_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "page_controls.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 namespace {
@@ -30,18 +31,8 @@ size_t BlockColumns(const Block& block) {
     return columns;
 }
 
-// A value on one line: control characters written as "\n", "\t" or "\xNN".
-std::string OneLine(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string line;
-    for (unsigned char c : text) {
-        if (c == '\n') line += "\\n";
-        else if (c == '\t') line += "\\t";
-        else if (c < 0x20 || c == 0x7F) line += std::string("\\x") + hex[c >> 4] + hex[c & 0xF];
-        else line += static_cast<char>(c);
-    }
-    return line;
-}
+// A value on one line: control characters written out, a tab too.
+std::string OneLine(const std::string& text) { return Printable(text, Tab::Escaped); }
 
 std::string ControlLine(const PageElement& element) {
     const ControlView view = ViewOf(element);

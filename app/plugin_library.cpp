@@ -7,6 +7,7 @@
 
 #include "document/session.h"
 #include "plugins/plugin_host.h"
+#include "terminal_text.h"
 #include "xsi_application.h"
 
 #ifndef OSTRAKE_BUILD_PLUGIN_PATH
@@ -53,7 +54,7 @@ std::string PluginLibraryPath(const std::string& requested) {
 LoadedPlugin::LoadedPlugin(const std::string& requested) {
     std::string error;
     loaded_ = XSI::host::LoadPluginLibrary(PluginLibraryPath(requested), error);
-    if (!loaded_) std::fprintf(stderr, "ostrake: %s\n", error.c_str());
+    if (!loaded_) PrintCommandMessage(error);
 }
 
 LoadedPlugin::~LoadedPlugin() {

@@ -12,6 +12,7 @@
 #include "referenced_files.h"
 #include "scene_input.h"
 #include "scene_session.h"
+#include "terminal_text.h"
 #include "written_files.h"
 #include "xsi_application.h"
 
@@ -25,7 +26,7 @@ constexpr const char* kResourcePreviewFile = "/Velorin/resources/preview.xml";
 constexpr const char* kNoSuchMaterial = "Any material data";
 
 int Refuse(const std::string& message) {
-    std::fprintf(stderr, "ostrake: %s\n", message.c_str());
+    PrintCommandMessage(message);
     return kExitUsage;
 }
 

@@ -9,6 +9,7 @@
 #include "plugins/property_pages.h"
 #include "scene_input.h"
 #include "scene_session.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 
@@ -17,7 +18,7 @@ int RunRenderFile(const CommandLine& commandLine) {
     std::error_code fault;
     if (!std::filesystem::is_regular_file(file, fault)) {
         const char* why = std::filesystem::exists(file, fault) ? "is not a file" : "no such file";
-        std::fprintf(stderr, "ostrake: %s: %s to render\n", file.c_str(), why);
+        PrintCommandMessage(file + ": " + why + " to render");
         return kExitUsage;
     }
     SceneSession session(commandLine);

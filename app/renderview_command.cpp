@@ -24,6 +24,7 @@
 #include "scene_input.h"
 #include "scene_session.h"
 #include "terminal_progress.h"
+#include "terminal_text.h"
 #include "written_files.h"
 
 namespace ostrake::cli {
@@ -36,7 +37,7 @@ constexpr auto kInterruptLook = std::chrono::milliseconds(20);
 constexpr unsigned int kTileSide = 32;
 
 int Fail(const std::string& message, int status = kExitLoggedError) {
-    std::fprintf(stderr, "ostrake: %s\n", message.c_str());
+    PrintCommandMessage(message);
     return status;
 }
 

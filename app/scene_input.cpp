@@ -17,6 +17,7 @@
 #include "importers/scene_defaults.h"
 #include "interruption.h"
 #include "scene_files/scene_loader.h"
+#include "terminal_text.h"
 
 #ifndef OSTRAKE_SOURCE_DIR
 #define OSTRAKE_SOURCE_DIR "."
@@ -31,7 +32,7 @@ constexpr size_t kLargestStandardInput = size_t(1) << 30;
 constexpr int kInterruptLookMilliseconds = 100;
 
 std::optional<int> Refuse(const std::string& message) {
-    std::fprintf(stderr, "ostrake: %s\n", message.c_str());
+    PrintCommandMessage(message);
     return kExitUsage;
 }
 

@@ -6,26 +6,37 @@
 #include "interruption.h"
 #include "output_path.h"
 #include "settings_property.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 
+std::optional<int> LoadShowingProgress(const CommandLine& commandLine, const std::string& fallback, LoadedScene& loaded,
+                                       TerminalProgress& progress) {
+    const std::string path = commandLine.scenePath.value_or(fallback);
+    if (path == kStandardInput) progress.ShowActivity("Loading the scene from standard input");
+    else progress.ShowActivity((IsHostSceneFile(path) ? "Loading " : "Importing ") + path);
+    std::optional<int> failed = LoadSceneOrModel(commandLine, fallback, loaded);
+    progress.Clear();
+    return failed;
+}
+
 SceneSession::SceneSession(const CommandLine& commandLine)
-    : commandLine_(commandLine), start_(std::chrono::steady_clock::now()),
-      messages_(commandLine.verbosity, &progress_) {}
+    : commandLine_(commandLine), start_(std::chrono::steady_clock::now()), progress_(commandLine.verbosity),
+      messages_(commandLine.verbosity) {}
 
 std::optional<int> SceneSession::Open(const std::string& fallback) {
     // The plug-in comes first: a scene's saved settings property is defined through it.
     plugin_.emplace(commandLine_.pluginPath);
     if (!plugin_->Loaded()) return kExitUsage;
     if (commandLine_.scenePath || !fallback.empty()) {
-        if (std::optional<int> failed = LoadSceneOrModel(commandLine_, fallback, scene_)) return failed;
+        if (std::optional<int> failed = LoadShowingProgress(commandLine_, fallback, scene_, progress_)) return failed;
     }
     if (Interrupted()) return ReportInterrupted(commandLine_.verbosity);
     if (std::optional<int> failed = OpenSettingsWithChanges(commandLine_.changes, property_)) return failed;
     for (const std::string& file : FinalOutputFiles(commandLine_.changes)) {
         std::string error;
         if (!MakeFoldersFor(file, error)) {
-            std::fprintf(stderr, "ostrake: %s\n", error.c_str());
+            PrintCommandMessage(error);
             return kExitLoggedError;
         }
     }

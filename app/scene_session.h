@@ -16,6 +16,11 @@
 // its unload message closes the run.
 namespace ostrake::cli {
 
+// Loads the scene as LoadSceneOrModel does, with a line on the terminal while it works
+// ("Importing house.fbx").
+std::optional<int> LoadShowingProgress(const CommandLine& commandLine, const std::string& fallback, LoadedScene& loaded,
+                                       TerminalProgress& progress);
+
 class SceneSession {
 public:
     explicit SceneSession(const CommandLine& commandLine);

@@ -212,6 +212,71 @@ TEST_F(app_cli_export, ProgressBarIsDrawnOnATerminalAndClearedAfterwards) {
     EXPECT_TRUE(std::filesystem::exists(temp_.Path() / "out.xml"));
 }
 
+// The values of every bar line drawn ("] 2/4"), in order.
+std::vector<std::pair<int, int>> BarValues(const std::string& err) {
+    static const std::regex value(R"(\] ([0-9]+)/([0-9]+))");
+    std::vector<std::pair<int, int>> values;
+    for (std::sregex_iterator match(err.begin(), err.end(), value), end; match != end; ++match) {
+        values.emplace_back(std::stoi((*match)[1]), std::stoi((*match)[2]));
+    }
+    return values;
+}
+
+// The bar's maximum counts every item of the scene, of which only some are steps (the camera's
+// rig and interest are not): the export done, the bar is drawn full all the same. While the
+// scene loads, or a model imports, a line says so, and gives way to a message. Quiet, nothing
+// of it is drawn.
+TEST_F(app_cli_export, ProgressShowsTheLoadAndReachesItsEnd) {
+    const std::string scene = FixtureScene("quad_and_camera.scene.json");
+    const OstrakeRun run = Export("quad_and_camera.scene.json", {}, RunOptions().OnTerminal());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::pair<int, int>> values = BarValues(run.err);
+    ASSERT_FALSE(values.empty()) << run.err;
+    EXPECT_EQ(values.back().first, values.back().second) << run.err;
+    const size_t loading = run.err.find("\r\033[KLoading " + scene);
+    EXPECT_NE(loading, std::string::npos) << run.err;
+    EXPECT_LT(loading, run.err.find("\r\033[KExporting Scene data..")) << run.err;
+
+    WriteFile(temp_.Path() / "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    const OstrakeRun model = RunOstrake({"export", "tri.obj", "-o", "tri.xml"}, RunOptions(temp_.Path()).OnTerminal());
+    EXPECT_EQ(model.exitStatus, 0) << model.err;
+    EXPECT_TRUE(Has(model.err, "\r\033[KImporting tri.obj")) << model.err;
+    // A scene that does not load is said on a line of its own.
+    const OstrakeRun missing = RunOstrake({"export", "missing.scene.json", "-o", "m.xml"}, RunOptions(temp_.Path()).OnTerminal());
+    EXPECT_EQ(missing.exitStatus, 2) << missing.err;
+    EXPECT_TRUE(Has(missing.err, "\r\033[KLoading missing.scene.json\r\033[Kostrake: missing.scene.json: cannot open"))
+        << missing.err;
+
+    for (const char* quiet : {"-q", "--quiet"}) {
+        const OstrakeRun run = Export("quad_and_camera.scene.json", {quiet, "--anim"}, RunOptions().OnTerminal());
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// A name may hold a terminal's escape sequences: the plug-in's messages and the command's own
+// show them written out, while the files keep the names as they are.
+TEST_F(app_cli_export, ControlCharactersInMessagesAreWrittenOut) {
+    std::string scene = ReadFile(FixtureScene("quad_and_camera.scene.json"));
+    scene.replace(scene.find("\"quad\""), 6, R"("q\u001b[2Jx")");
+    WriteFile(temp_.Path() / "named.scene.json", scene);
+    const std::string output = temp_ / "o\x1b]0;title\x07.xml";
+    const OstrakeRun run = RunOstrake({"export", "named.scene.json", "-o", output, "-v", "--set", "loglevel=true"},
+                                      {temp_.Path()});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+    EXPECT_TRUE(Has(run.err, "INFO: \tObject Name: q\\x1B[2Jx Type: polymsh")) << run.err;
+    EXPECT_TRUE(Has(run.err, "Wrote " + temp_ / "o\\x1B]0;title\\x07.xml: 1 shape")) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(output));
+
+    const OstrakeRun preview = RunOstrake({"preview", "named.scene.json", "--material", "\x1b[2J", "--export-only", "-o",
+                                           temp_ / "m.xml"},
+                                          {temp_.Path()});
+    EXPECT_EQ(preview.exitStatus, 2) << preview.err;
+    EXPECT_TRUE(Has(preview.err, "ostrake: --material \\x1B[2J: the scene has no material")) << preview.err;
+    EXPECT_EQ(preview.err.find('\x1b'), std::string::npos) << preview.err;
+}
+
 // An animation's bar says which frame of how many it shows; in a pipe nothing of it is printed.
 TEST_F(app_cli_export, AnimationProgressCountsTheFrames) {
     const OstrakeRun run = Export("quad_and_camera.scene.json", {"--anim"}, RunOptions().OnTerminal());
