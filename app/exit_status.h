@@ -11,5 +11,7 @@ constexpr int kExitLoggedError = 1;
 constexpr int kExitUsage = 2;
 // SIGINT or SIGTERM cancelled the run (128 + SIGINT, as shells report Ctrl-C).
 constexpr int kExitInterrupted = 130;
+// SIGHUP cancelled the run: the terminal was closed (128 + SIGHUP).
+constexpr int kExitHangUp = 129;
 
 }  // namespace ostrake::cli

@@ -139,7 +139,7 @@ int RunExport(const CommandLine& given) {
     const int status = session.Status();
     const WrittenScene written = WhatWasWritten(commandLine.animation, writtenFile, before);
     if (written.sceneFiles.empty()) RemovePlacedFiles(placed);
-    if (status == kExitInterrupted) return status;
+    if (Interrupted()) return status;
 
     std::string line = WrittenLine(session, commandLine.animation, written, before.Folder());
     if (!line.empty()) {

@@ -4,32 +4,38 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "document/progress_state.h"
 #include "exit_status.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 volatile std::sig_atomic_t interruptSignal = 0;
-struct sigaction previous[2];
+struct sigaction previous[std::size(kSignals)];
 
 void OnInterrupt(int signal) {
     interruptSignal = signal;
     XSI::host::PressCancelFromOutside();
 }
 
+void OnClosedPipe(int) {}
+
 }  // namespace
 
 InterruptHandling::InterruptHandling() {
     struct sigaction action = {};
-    action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     // Reads and writes that a signal interrupts go on; the command stops at its next step.
     action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &previous[i]);
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        action.sa_handler = kSignals[i] == SIGPIPE ? OnClosedPipe : OnInterrupt;
+        sigaction(kSignals[i], &action, &previous[i]);
+    }
 }
 
 InterruptHandling::~InterruptHandling() {
@@ -42,13 +48,14 @@ const char* InterruptName() {
     switch (interruptSignal) {
         case SIGINT: return "SIGINT";
         case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
         default: return "";
     }
 }
 
 int ReportInterrupted(Verbosity verbosity) {
-    if (verbosity != Verbosity::Quiet) std::fprintf(stderr, "ostrake: interrupted by %s\n", InterruptName());
-    return kExitInterrupted;
+    if (verbosity != Verbosity::Quiet) PrintCommandMessage(std::string("interrupted by ") + InterruptName());
+    return interruptSignal == SIGHUP ? kExitHangUp : kExitInterrupted;
 }
 
 }  // namespace ostrake::cli

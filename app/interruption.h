@@ -2,13 +2,16 @@
 
 #include "command_line.h"
 
-// Ctrl-C and SIGTERM while a command runs: a cancel, not an abrupt end.
+// The signals that would end a command abruptly: a cancel, or nothing, instead.
 namespace ostrake::cli {
 
-// For the life of the object, SIGINT and SIGTERM press the host's progress-bar cancel, as a
-// person would: the export in progress stops at its next item, removes its temporary files and
-// writes nothing; an animation export keeps the frames written before. The handler only sets
-// lock-free flags; the command looks at them between its steps.
+// For the life of the object, SIGINT, SIGTERM and SIGHUP (the terminal closed) press the host's
+// progress-bar cancel, as a person would: the export in progress stops at its next item,
+// removes its temporary files and writes nothing; an animation export keeps the frames written
+// before. The handler only sets lock-free flags; the command looks at them between its steps.
+// SIGPIPE does nothing: a write to a pipe whose reader is gone fails, and what it would have
+// printed is dropped, instead of the command ending. (A caught signal is the default again in
+// a program the command starts, an ignored one would stay ignored.)
 class InterruptHandling {
 public:
     InterruptHandling();
@@ -17,11 +20,11 @@ public:
     InterruptHandling& operator=(const InterruptHandling&) = delete;
 };
 
-// Whether SIGINT or SIGTERM arrived, and which ("SIGINT"); empty when none.
+// Whether SIGINT, SIGTERM or SIGHUP arrived, and which ("SIGINT"); empty when none.
 bool Interrupted();
 const char* InterruptName();
-// The exit status of an interrupted run (130), after saying "ostrake: interrupted by SIGINT"
-// unless quiet.
+// The exit status of an interrupted run (130; 129 for SIGHUP), after saying "ostrake:
+// interrupted by SIGINT" unless quiet.
 int ReportInterrupted(Verbosity verbosity);
 
 }  // namespace ostrake::cli

@@ -6,6 +6,7 @@
 
 #include "document/session.h"
 #include "exit_status.h"
+#include "interruption.h"
 #include "output_checks.h"
 #include "output_path.h"
 #include "plugins/property_pages.h"
@@ -50,7 +51,7 @@ int RunPreview(const CommandLine& given) {
     const FolderSnapshot before(FolderOf(previewFile));
     XSI::host::PressButton(session.Property(), commandLine.exportOnly ? "bExportPrev" : "blpreview");
     const int status = session.Status();
-    if (status == kExitInterrupted) return status;
+    if (Interrupted()) return status;
     if (session.Messages().Logged(kNoSuchMaterial)) {
         return Refuse("--material " + commandLine.material +
                       ": the scene has no material of that name that an object uses; nothing was written");

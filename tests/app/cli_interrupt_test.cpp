@@ -1,6 +1,7 @@
-// Ctrl-C and SIGTERM: a running export is cancelled as by the progress bar's cancel button; it
-// writes nothing, leaves no temporary file and keeps an earlier export's files byte for byte;
-// the command exits with 130. A running renderview is aborted and writes no picture.
+// Ctrl-C, SIGTERM and SIGHUP: a running export is cancelled as by the progress bar's cancel
+// button; it writes nothing, leaves no temporary file and keeps an earlier export's files byte
+// for byte; the command exits with 130 (129 for SIGHUP). A running renderview is aborted and
+// writes no picture. A closed pipe on standard output or error ends nothing.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -93,9 +94,10 @@ size_t ProcessesRunning(const fs::path& path) {
 struct Interrupt {
     int signal;
     std::string name;
+    int exitStatus;
 };
 
-const std::vector<Interrupt> kInterrupts = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+const std::vector<Interrupt> kInterrupts = {{SIGINT, "SIGINT", 130}, {SIGTERM, "SIGTERM", 130}, {SIGHUP, "SIGHUP", 129}};
 
 TEST(app_cli_interrupt, ASignalCancelsTheExportAndKeepsTheEarlierOne) {
     TempFolder temp;
@@ -112,7 +114,7 @@ TEST(app_cli_interrupt, ASignalCancelsTheExportAndKeepsTheEarlierOne) {
         ASSERT_TRUE(SignalWhen(running, interrupt.signal, [&] { return HasTemporaryFile(out); }))
             << "the export ended before it could be interrupted";
         const OstrakeRun run = running.Finish();
-        EXPECT_EQ(run.exitStatus, 130) << run.err;
+        EXPECT_EQ(run.exitStatus, interrupt.exitStatus) << run.err;
         EXPECT_TRUE(Has(run.err, "WARNING: Export cancelled: nothing was written\n")) << run.err;
         EXPECT_TRUE(Has(run.err, "ostrake: interrupted by " + interrupt.name + "\n")) << run.err;
         EXPECT_FALSE(Has(run.err, "Wrote ")) << run.err;
@@ -152,7 +154,7 @@ TEST(app_cli_interrupt, ASignalAbortsTheRenderView) {
         RunningOstrake running({"renderview", "-o", picture.string(), "--set", "binPath=" + noRenderer}, {temp.Path()});
         ASSERT_TRUE(SignalWhen(running, interrupt.signal, [&] { return Threads(running.Pid()) >= 2; }));
         const OstrakeRun run = running.Finish();
-        EXPECT_EQ(run.exitStatus, 130) << run.err;
+        EXPECT_EQ(run.exitStatus, interrupt.exitStatus) << run.err;
         EXPECT_EQ(run.err, "WARNING: No renderer at " + noRenderer +
                                "/velorin.exe: the frame is filled with the renderer property's colour\n"
                                "ostrake: interrupted by " +
@@ -177,13 +179,32 @@ TEST(app_cli_interrupt, ASignalEndsTheRendererOfTheRenderView) {
                                options);
         ASSERT_TRUE(SignalWhen(running, interrupt.signal, [&] { return ProcessesRunning(renderer) == 1; }));
         const OstrakeRun run = running.Finish();
-        EXPECT_EQ(run.exitStatus, 130) << run.err;
+        EXPECT_EQ(run.exitStatus, interrupt.exitStatus) << run.err;
         EXPECT_EQ(run.err, "ostrake: interrupted by " + interrupt.name + "\n");
         EXPECT_EQ(ProcessesRunning(renderer), 0u);
         EXPECT_EQ(CallsOf(renderer).size(), 1u);
         EXPECT_FALSE(fs::exists(temp.Path() / "frame.png"));
         EXPECT_TRUE(FolderEntries(systemTemp.Path()).empty());
     }
+}
+
+// Standard output and error are pipes whose reader is gone (`2>&1 | head -1`): what cannot be
+// printed is dropped, and the export finishes, the animation's queue file with every frame.
+TEST(app_cli_interrupt, AClosedPipeNeverEndsTheExport) {
+    TempFolder temp;
+    const std::string scene = FixtureScene("quad_and_camera.scene.json");
+    const std::vector<std::vector<std::string>> runs = {
+        {"export", scene, "-o", temp / "one.xml", "-v"},
+        {"export", scene, "-o", temp / "shot.xml", "--anim", "-v"},
+        {"settings", "--parameters", "-v"},
+    };
+    for (const std::vector<std::string>& arguments : runs) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        EXPECT_EQ(RunOstrake(arguments, RunOptions(temp.Path()).ClosedOutput()).exitStatus, 0);
+    }
+    EXPECT_TRUE(fs::exists(temp.Path() / "one.xml"));
+    EXPECT_EQ(ReadFile(temp.Path() / "shot.lxq"), "shot_1.xml\nshot_2.xml\nshot_3.xml\nshot_4.xml\n");
+    EXPECT_FALSE(HasTemporaryFile(temp.Path()));
 }
 
 }  // namespace

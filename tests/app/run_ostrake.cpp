@@ -42,7 +42,7 @@ void Check(int result, const char* what) {
 void ReadAll(int outFd, int errFd, std::string& out, std::string& err) {
     struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* targets[2] = {&out, &err};
-    int open = 2;
+    int open = (outFd >= 0) + (errFd >= 0);
     while (open > 0) {
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
@@ -91,12 +91,27 @@ RunningOstrake::RunningOstrake(const std::vector<std::string>& arguments, const 
     std::vector<std::string> envp = ChildEnvironment(options.environment);
     std::vector<char*> argvPointers = Pointers(argv), envpPointers = Pointers(envp);
 
-    const int spawned = posix_spawn(&child_, program.c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    const int spawned =
+        posix_spawn(&child_, program.c_str(), &actions, &attributes, argvPointers.data(), envpPointers.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPair[1]);
     outFd_ = outPipe[0];
     errFd_ = errPair[0];
+    if (options.outputClosed) {
+        close(outFd_);
+        close(errFd_);
+        outFd_ = errFd_ = -1;
+    }
     Check(spawned, "posix_spawn");
     if (options.input) {
         close(inPipe[0]);

@@ -24,17 +24,21 @@ struct RunOptions {
     RunOptions& OnTerminal() { stderrIsTerminal = true; return *this; }
     RunOptions& Program(std::string path) { program = std::move(path); return *this; }
     RunOptions& Input(std::string text) { input = std::move(text); return *this; }
+    RunOptions& ClosedOutput() { outputClosed = true; return *this; }
 
     std::filesystem::path workingFolder;   // empty: this program's
     std::vector<std::string> environment;  // "NAME=VALUE" added to this program's environment
     bool stderrIsTerminal = false;         // standard error on a pseudo-terminal
     std::string program;                   // empty: the built ostrake
     std::optional<std::string> input;      // standard input through a pipe; none: /dev/null
+    bool outputClosed = false;             // standard output and error are pipes whose reader
+                                           // closes at once (`| head -1`): nothing is read
 };
 
 // `ostrake` started with the arguments (no shell involved), running until Finish. The program's
 // own OSTRAKE_* variables are left out of the child's environment, so only `options.environment`
-// sets them.
+// sets them; SIGPIPE is the default there, as a shell starts a program, whatever this program
+// does with it.
 class RunningOstrake {
 public:
     RunningOstrake(const std::vector<std::string>& arguments, const RunOptions& options = {});
