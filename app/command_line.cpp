@@ -8,6 +8,7 @@
 #include "help_formatter.h"
 #include "usage.h"
 #include "usage_errors.h"
+#include "version.h"
 
 namespace ostrake::cli {
 namespace {
@@ -107,10 +108,12 @@ void AddHelpCommand(CLI::App& root, CommandLine& out) {
     });
 }
 
-// The first argument names the command, or asks for the help: CLI11 would also take a
-// command's name found later on the line.
-bool CheckFirstArgument(const CLI::App& root, const std::string& first, std::string& error) {
-    if (FindCommand(root, first) != nullptr || root.get_help_ptr()->check_name(first)) return true;
+// The first argument names the command, or asks for the help or the version: CLI11 would also
+// take a command's name found later on the line.
+bool CheckFirstArgument(const CLI::App& root, const CLI::Option& version, const std::string& first, std::string& error) {
+    if (FindCommand(root, first) != nullptr || root.get_help_ptr()->check_name(first) || version.check_name(first)) {
+        return true;
+    }
     error = (IsOption(first) ? "unknown option " : "unknown command ") + Quoted(first);
     return false;
 }
@@ -141,11 +144,13 @@ bool ParseCommandLine(std::span<const std::string> arguments, CommandLine& out, 
     CLI::App root("", "ostrake");
     root.formatter(OverallHelpFormatter());
     root.set_help_flag("-h,--help");
+    // Taken as it is read, so that "--version export" is refused as a whole line.
+    CLI::Option* version = root.set_version_flag("--version", [] { return VersionText(); })->trigger_on_parse();
     root.require_subcommand(1);
     std::map<const CLI::App*, const CommandDefinition*> defined;
     for (const CommandDefinition& definition : definitions) defined[AddCommand(root, definition)] = &definition;
     AddHelpCommand(root, out);
-    if (!CheckFirstArgument(root, arguments.front(), error)) return false;
+    if (!CheckFirstArgument(root, *version, arguments.front(), error)) return false;
 
     const auto chosen = [&root, &defined]() -> const CommandDefinition* {
         const std::vector<CLI::App*> given = root.get_subcommands();
@@ -158,12 +163,22 @@ bool ParseCommandLine(std::span<const std::string> arguments, CommandLine& out, 
         out = CommandLine();
         out.helpText = root.help();
         return true;
+    } catch (const CLI::CallForVersion& asked) {
+        out = CommandLine();
+        if (arguments.size() == 1) {
+            out.helpText = asked.what();
+            return true;
+        }
+        error = "--version goes alone on the line";
+        return false;
     } catch (const UsageError& fault) {
+        out.command = chosen() == nullptr ? Command::Help : chosen()->command;
         error = fault.what();
         return false;
     } catch (const CLI::ParseError& fault) {
         const std::vector<CLI::App*> given = root.get_subcommands();
         const CommandDefinition* definition = chosen();
+        out.command = definition == nullptr ? Command::Help : definition->command;
         error = UsageMessage(fault, {.root = root,
                                      .command = given.empty() ? nullptr : given.front(),
                                      .extraNote = definition == nullptr ? "" : definition->extraNote,

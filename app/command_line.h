@@ -35,7 +35,7 @@ struct Crop {
 
 struct CommandLine {
     Command command = Command::Help;
-    std::string helpText;                  // help: the text to print
+    std::string helpText;                  // help: the text to print (the help, or the version)
     std::string pluginPath;                // --plugin; empty for the default search
     std::optional<std::string> scenePath;  // SCENE (a host scene file, a model, or "-" for standard input)
     std::vector<ParameterChange> changes;
@@ -61,7 +61,8 @@ struct CommandLine {
 const char* CommandName(Command command);
 
 // Parses the arguments after the program name. False on a usage error, with `error` saying
-// which argument and what was expected.
+// which argument and what was expected, and `out.command` the command that the line names
+// (Help when it names none), whose help the error points to.
 bool ParseCommandLine(std::span<const std::string> arguments, CommandLine& out, std::string& error);
 
 }  // namespace ostrake::cli

@@ -15,21 +15,14 @@
 #include "renderview_command.h"
 #include "settings_command.h"
 #include "usage.h"
-#include "version.h"
 
 namespace {
 
 int Run(const std::vector<std::string>& arguments) {
     using namespace ostrake::cli;
-    // `ostrake --version` alone, before the command line is parsed; any other use of the option
-    // is the parser's to refuse.
-    if (arguments.size() == 1 && arguments.front() == "--version") {
-        std::fputs(VersionText().c_str(), stdout);
-        return kExitSuccess;
-    }
     CommandLine commandLine;
     std::string error;
-    if (!ParseCommandLine(arguments, commandLine, error)) return ReportUsageError(error);
+    if (!ParseCommandLine(arguments, commandLine, error)) return ReportUsageError(error, commandLine.command);
     switch (commandLine.command) {
         case Command::Help: std::fputs(commandLine.helpText.c_str(), stdout); return kExitSuccess;
         case Command::Export:

@@ -6,6 +6,7 @@
 #include "exit_status.h"
 #include "parameter_changes.h"
 #include "plugins/plugin_host.h"
+#include "terminal_text.h"
 #include "usage.h"
 #include "xsi_application.h"
 
@@ -29,14 +30,14 @@ XSI::CustomProperty OpenSettingsThroughMenu() {
 std::optional<int> OpenSettingsWithChanges(const std::vector<ParameterChange>& changes, XSI::CustomProperty& property) {
     property = OpenSettingsThroughMenu();
     if (!property.IsValid()) {
-        std::fprintf(stderr, "ostrake: the scene root has no settings property and none could be added\n");
+        PrintCommandMessage("the scene root has no settings property and none could be added");
         return kExitLoggedError;
     }
     std::vector<CheckedChange> checked;
     std::string error;
-    if (!CheckChanges(property, changes, checked, error)) return ReportUsageError(error);
+    if (!CheckChanges(property, changes, checked, error)) return ReportSettingError(error);
     if (!MakeChanges(checked, error)) {
-        std::fprintf(stderr, "ostrake: %s\n", error.c_str());
+        PrintCommandMessage(error);
         return kExitLoggedError;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "exit_status.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 
@@ -29,6 +30,11 @@ const char* HelpText() {
            "                      the host draws it: tabs, groups, rows, controls and their values\n"
            "  help [COMMAND]      show this help, or a command's (also: ostrake COMMAND --help)\n"
            "\n"
+           "Options:\n"
+           "  -h, --help          show this help\n"
+           "  --version           say what was built and with what: the program's version, the\n"
+           "                      scene format it writes, the libraries' versions\n"
+           "\n"
            "Each command's options: ostrake COMMAND --help. Every command takes -v (--verbose: every\n"
            "message of the plug-in) and -q (--quiet: errors only); by default it prints warnings,\n"
            "errors and, on success, one line that says what was written.\n"
@@ -37,13 +43,28 @@ const char* HelpText() {
            "\n"
            "Exit status: 0 on success; 1 when the plug-in logged a fatal error or an error, or an output\n"
            "could not be written; 2 for a usage error, or a scene or plug-in that cannot be loaded\n"
-           "(nothing is written); 130 when interrupted (Ctrl-C, SIGTERM): the export in progress is\n"
-           "cancelled and nothing of it is written.\n";
+           "(nothing is written); 130 when interrupted (Ctrl-C, SIGTERM; 129 for SIGHUP): the export in\n"
+           "progress is cancelled and nothing of it is written.\n";
 }
 
-int ReportUsageError(const std::string& message) {
-    std::fprintf(stderr, "ostrake: %s\nRun \"ostrake --help\" for the commands and options.\n", message.c_str());
+namespace {
+
+int Report(const std::string& message, const std::string& pointer) {
+    PrintCommandMessage(message);
+    PutLines(pointer + "\n");
     return kExitUsage;
+}
+
+}  // namespace
+
+int ReportUsageError(const std::string& message, Command command) {
+    if (command == Command::Help) return Report(message, "Run \"ostrake --help\" for the commands and options.");
+    const std::string name = CommandName(command);
+    return Report(message, "Run \"ostrake " + name + " --help\" for the options of " + name + ".");
+}
+
+int ReportSettingError(const std::string& message) {
+    return Report(message, "Run \"ostrake settings --parameters\" for the settings, their types, defaults and ranges.");
 }
 
 }  // namespace ostrake::cli

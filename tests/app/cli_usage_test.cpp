@@ -89,6 +89,8 @@ TEST(app_cli_usage, MalformedCommandLinesAreUsageErrors) {
         {{"renderview", "-o", "f.png", "--color", "1,0,0"}, "--color 1,0,0: expected R,G,B,A, four numbers"},
         {{"renderview", "-o", "f.png", "--color", "1,0,0,nan"}, "--color 1,0,0,nan: expected R,G,B,A, four numbers"},
         {{"renderview", "-o", "f.png", "--color", "red"}, "--color red: expected R,G,B,A, four numbers"},
+        {{"--version", "export"}, "--version goes alone on the line"},
+        {{"--version", "--version"}, "--version goes alone on the line"},
     };
     for (const UsageCase& usage : cases) {
         TempFolder folder;
@@ -132,6 +134,40 @@ TEST(app_cli_usage, SettingsThatDoNotFitAreUsageErrors) {
                      "--set nosuch=1: no setting named \"nosuch\" (ostrake settings --parameters lists them)", folder);
 }
 
+// The line after a usage error's message says which help to read: the command's own options,
+// the commands, or the settings for a --set that does not fit.
+TEST(app_cli_usage, AUsageErrorPointsToTheHelpOfItsCommand) {
+    const std::string scene = FixtureScene("quad_and_camera.scene.json");
+    const auto options = [](const std::string& command) {
+        return "Run \"ostrake " + command + " --help\" for the options of " + command + ".\n";
+    };
+    const std::string commands = "Run \"ostrake --help\" for the commands and options.\n";
+    const std::string settings = "Run \"ostrake settings --parameters\" for the settings, their types, defaults and ranges.\n";
+    const std::vector<UsageCase> cases = {
+        {{"export", "--frob"}, "unknown option \"--frob\"\n" + options("export")},
+        {{"render-file"}, "render-file needs a FILE\n" + options("render-file")},
+        {{"preview", "--material", "Red", "-o", "red.xml"},
+         "-o red.xml needs --export-only (a rendered preview always uses the installed preview file)\n" + options("preview")},
+        {{"renderview", "-o", "f.png", "--crop", "0,0,0,5"},
+         "--crop 0,0,0,5: the window must hold at least one pixel and lie within the frame of 640x480 pixels\n" +
+             options("renderview")},
+        {{}, "no command given\n" + commands},
+        {{"frob"}, "unknown command \"frob\"\n" + commands},
+        {{"--frob", "export"}, "unknown option \"--frob\"\n" + commands},
+        {{"help", "frob"}, "unknown command \"frob\"\n" + commands},
+        {{"export", scene, "--set", "bsampler=12"}, "--set bsampler=12: value 12 is outside 0..10\n" + settings},
+        {{"settings", "--set", "nosuch=1"},
+         "--set nosuch=1: no setting named \"nosuch\" (ostrake settings --parameters lists them)\n" + settings},
+    };
+    for (const UsageCase& usage : cases) {
+        TempFolder folder;
+        SCOPED_TRACE(::testing::PrintToString(usage.arguments));
+        const OstrakeRun run = RunOstrake(usage.arguments, {folder.Path()});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err, "ostrake: " + usage.message);
+    }
+}
+
 void ExpectHelp(const std::vector<std::vector<std::string>>& ways, const std::vector<std::string>& parts) {
     const OstrakeRun first = RunOstrake(ways.front());
     for (const std::string& part : parts) {
@@ -149,8 +185,8 @@ void ExpectHelp(const std::vector<std::vector<std::string>>& ways, const std::ve
 // The overall help lists the commands; each command's own help (ostrake COMMAND --help, or
 // ostrake help COMMAND) lists its options.
 TEST(app_cli_help, EveryWayToAskGivesTheSameCompleteHelp) {
-    ExpectHelp({{"--help"}, {"-h"}, {"help"}, {"help", "help"}},
-               {"export [SCENE]", "render [SCENE]", "render-file FILE", "preview [SCENE]", "renderview", "settings [SCENE]",
+    ExpectHelp({{"--help"}, {"-h"}, {"help"}, {"help", "help"}, {"help", "--help"}, {"help", "export", "-h"}},
+               {"--version", "export [SCENE]", "render [SCENE]", "render-file FILE", "preview [SCENE]", "renderview", "settings [SCENE]",
                 "convert MODEL", "glTF", "standard input", "COMMAND --help", "--verbose", "--quiet",
                 "listed by: ostrake settings", "Exit status", "130"});
     struct CommandHelp {

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "support/files.h"
 #include "usage.h"
+#include "version.h"
 
 namespace ostrake::testing {
 namespace {
@@ -140,6 +141,8 @@ TEST(app_command_line, ALineReportsItsFirstFault) {
         {{"-v", "export"}, "unknown option \"-v\""},
         {{"frob", "export"}, "unknown command \"frob\""},
         {{"help", ""}, "unknown command \"\""},
+        {{"--version", "export"}, "--version goes alone on the line"},
+        {{"--version", "-h"}, "--version goes alone on the line"},
     };
     for (const FaultCase& fault : cases) {
         SCOPED_TRACE(::testing::PrintToString(fault.arguments));
@@ -165,6 +168,8 @@ TEST(app_command_line, EachCommandHasItsHelpByteForByte) {
         EXPECT_TRUE(MatchesGoldenFile(help, std::filesystem::path(OSTRAKE_APP_HELP) / (std::string(command) + ".txt")));
         EXPECT_EQ(HelpOf({command, "--help"}), help);
     }
+    // --version is an option of the command line as a whole.
+    EXPECT_EQ(HelpOf({"--version"}), cli::VersionText());
     // The help command's own help is the overall one.
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"help", "--help"}, {"help", "export", "-h"}}) {
         EXPECT_EQ(HelpOf(arguments), cli::HelpText());
