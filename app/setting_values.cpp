@@ -70,7 +70,10 @@ const char* KindWord(ValueKind kind) {
     return "string";
 }
 
-std::string RangeText(const XSI::Parameter& parameter) { return XSI::host::HardRangeText(parameter); }
+std::string RangeText(const XSI::Parameter& parameter) {
+    const std::string range = XSI::host::HardRangeText(parameter);
+    return XSI::host::DefaultOutsideHardRange(parameter) ? range + ", or the default" : range;
+}
 
 bool ReadSettingValue(const XSI::Parameter& parameter, const std::string& text, XSI::CValue& value,
                       std::string& error) {

@@ -2,23 +2,32 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "exit_status.h"
+#include "output_path.h"
 #include "page_html.h"
 #include "page_text.h"
-#include "plugins/shown_page.h"
 #include "output_path.h"
+#include "plugins/shown_page.h"
 #include "scene_session.h"
 #include "setting_values.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 namespace {
 
 using Row = std::array<std::string, 4>;
+
+// A row of the table, and the items of the parameter's list on the page (none for most).
+struct ListedParameter {
+    Row row;
+    std::vector<XSI::host::ListItem> items;
+};
 
 // A string default in double quotes, so that an empty one and blanks show.
 std::string Quoted(const std::string& text) {
@@ -37,27 +46,49 @@ Row Describe(const XSI::Parameter& parameter) {
             RangeText(parameter)};
 }
 
-// Columns padded to their widest cell, two blanks apart; no blanks at a line's end.
-void PrintTable(const std::vector<Row>& rows) {
-    std::array<size_t, 4> widths{};
-    for (const Row& row : rows) {
-        for (size_t column = 0; column < row.size(); ++column) widths[column] = std::max(widths[column], row[column].size());
+// A list's items below its row, indented, each value right-aligned before its label.
+std::string ItemLines(const std::vector<XSI::host::ListItem>& items) {
+    size_t width = 0;
+    for (const XSI::host::ListItem& item : items) width = std::max(width, std::to_string(item.value).size());
+    std::string lines;
+    for (const XSI::host::ListItem& item : items) {
+        const std::string value = std::to_string(item.value);
+        lines += std::string(4 + width - value.size(), ' ') + value + "  " + Printable(item.label) + "\n";
     }
-    for (const Row& row : rows) {
+    return lines;
+}
+
+// Columns padded to their widest cell, two blanks apart; no blanks at a line's end.
+void PrintTable(const std::vector<ListedParameter>& rows) {
+    std::array<size_t, 4> widths{};
+    for (const ListedParameter& listed : rows) {
+        for (size_t column = 0; column < listed.row.size(); ++column) {
+            widths[column] = std::max(widths[column], listed.row[column].size());
+        }
+    }
+    std::string text;
+    for (const auto& [row, items] : rows) {
         std::string line;
         for (size_t column = 0; column < row.size(); ++column) {
             line += row[column];
             if (column + 1 < row.size()) line += std::string(widths[column] - row[column].size() + 2, ' ');
         }
         line.erase(line.find_last_not_of(' ') + 1);
-        std::printf("%s\n", line.c_str());
+        text += line + "\n" + ItemLines(items);
     }
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void PrintParameters(const XSI::CustomProperty& property) {
-    std::vector<Row> rows = {{"NAME", "TYPE", "DEFAULT", "RANGE"}};
-    for (const XSI::CRef& ref : property.GetParameters()) rows.push_back(Describe(XSI::Parameter(ref)));
-    std::printf("The settings of the plug-in's property, for ostrake export --set NAME=VALUE:\n\n");
+    const std::map<std::string, std::vector<XSI::host::ListItem>> lists = XSI::host::PageLists(property.GetRef());
+    std::vector<ListedParameter> rows = {{{"NAME", "TYPE", "DEFAULT", "RANGE"}, {}}};
+    for (const XSI::CRef& ref : property.GetParameters()) {
+        const XSI::Parameter parameter(ref);
+        const auto list = lists.find(parameter.GetScriptName().Str());
+        rows.push_back({Describe(parameter), list == lists.end() ? std::vector<XSI::host::ListItem>() : list->second});
+    }
+    std::printf("The settings of the plug-in's property, for ostrake export --set NAME=VALUE; below a setting\n"
+                "that the page shows as a list, each value with the list's label for it:\n\n");
     PrintTable(rows);
 }
 
@@ -73,8 +104,10 @@ int RunSettings(const CommandLine& commandLine) {
     if (commandLine.listParameters) PrintParameters(property);
     if (commandLine.htmlPath) {
         std::string error;
-        if (!WriteOutput(*commandLine.htmlPath, PageHtml(property.GetFullName().Str(), page), error)) {
-            std::fprintf(stderr, "ostrake: %s\n", error.c_str());
+        // The folders are made as for every other output ("-" has none).
+        if (!MakeFoldersFor(*commandLine.htmlPath, error) ||
+            !WriteOutput(*commandLine.htmlPath, PageHtml(property.GetFullName().Str(), page), error)) {
+            PrintCommandMessage(error);
             return kExitLoggedError;
         }
         if (*commandLine.htmlPath != kStandardOutput) session.Messages().Summary("Wrote " + *commandLine.htmlPath);

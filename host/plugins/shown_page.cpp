@@ -120,4 +120,18 @@ std::optional<std::string> ChosenItemLabel(const PageElement& control) {
     return std::nullopt;
 }
 
+std::map<std::string, std::vector<ListItem>> PageLists(const CRef& property) {
+    std::map<std::string, std::vector<ListItem>> lists;
+    const Node* layout = Resolve(PageLayoutOf(property));
+    if (!layout) return lists;
+    for (const LayoutItem& item : layout->layout) {
+        if (item.kind != LayoutItemKind::EnumControl || lists.contains(item.name)) continue;
+        std::vector<ListItem>& items = lists[item.name];
+        for (size_t i = 0; i + 1 < item.enumItems.size(); i += 2) {
+            items.push_back({static_cast<int>(item.enumItems[i + 1]), item.enumItems[i].GetAsText().Str()});
+        }
+    }
+    return lists;
+}
+
 }  // namespace XSI::host

@@ -1,5 +1,6 @@
 #pragma once
 #include "../standin.h"
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,5 +32,14 @@ std::vector<PageElement> ShownPage(const CRef& property);
 // For a list control: the label of the item whose value the parameter holds; none when no
 // item has that value.
 std::optional<std::string> ChosenItemLabel(const PageElement& control);
+
+// One item of a list control: the value it stores and its label.
+struct ListItem {
+    int value = 0;
+    std::string label;
+};
+// The list controls of the property's last layout, shown or not, by parameter name: each
+// parameter's items in the order of its first list (none before its page first opened).
+std::map<std::string, std::vector<ListItem>> PageLists(const CRef& property);
 
 }  // namespace XSI::host

@@ -145,18 +145,29 @@ TEST(app_cli_settings_page, HtmlPageHoldsTheVisibleControlsWithTheirValues) {
 TEST(app_cli_settings_page, HtmlThatCannotBeWrittenIsReported) {
     TempFolder temp;
     fs::create_directories(temp.Path() / "taken");
+    WriteFile(temp.Path() / "file", "a file");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {temp / "missing/page.html", "No such file or directory"},
-        {temp / "taken", "Is a directory"},
+        {temp / "taken", "cannot write " + temp / "taken" + ": Is a directory"},
+        {temp / "file/page.html",
+         "cannot make the folder " + temp / "file" + " for " + temp / "file/page.html" + ": Not a directory"},
     };
-    for (const auto& [path, reason] : cases) {
+    for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);
         const OstrakeRun run = RunOstrake({"settings", "--html", path}, {temp.Path()});
         EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_TRUE(Has(run.err, "ostrake: cannot write " + path + ": " + reason + "\n")) << run.err;
-        EXPECT_EQ(FolderEntries(temp.Path()), std::set<std::string>{"taken"});
+        EXPECT_TRUE(Has(run.err, "ostrake: " + message + "\n")) << run.err;
+        EXPECT_EQ(FolderEntries(temp.Path()), (std::set<std::string>{"taken", "file"}));
         EXPECT_TRUE(fs::is_empty(temp.Path() / "taken"));
     }
+}
+
+// The missing folders of the page's path are made, as for every other output.
+TEST(app_cli_settings_page, HtmlMakesTheMissingFolders) {
+    TempFolder temp;
+    const OstrakeRun run = RunOstrake({"settings", "--html", "pages/new/page.html"}, {temp.Path()});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "Wrote pages/new/page.html\n");
+    EXPECT_EQ(FolderEntries(temp.Path() / "pages/new"), std::set<std::string>{"page.html"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "run_ostrake.h"
@@ -17,22 +18,30 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 struct ListedSetting {
     std::string type, defaultText, range;
+    std::map<int, std::string> values;  // a list's values, with their labels
 };
 
-// The rows of the settings table, by name; a string default keeps its quotes.
+// The rows of the settings table, by name; a string default keeps its quotes. The indented
+// lines below a row are its list's values.
 std::map<std::string, ListedSetting> ListedSettings(const std::string& listing) {
     static const std::regex row(R"(^(\S+)  +(bool|int|float|string)  +("(?:[^"\\]|\\.)*"|\S+)(?:  +(.+))?$)");
+    static const std::regex value(R"(^    +(-?[0-9]+)  (\S.*)$)");
     std::map<std::string, ListedSetting> settings;
     std::istringstream lines(listing);
     bool inTable = false;
+    ListedSetting* last = nullptr;
     for (std::string line; std::getline(lines, line);) {
         if (!inTable) {
             inTable = line.starts_with("NAME ");
             continue;
         }
         std::smatch match;
+        if (last != nullptr && std::regex_match(line, match, value)) {
+            EXPECT_TRUE(last->values.emplace(std::stoi(match[1]), match[2]).second) << "a value twice: " << line;
+            continue;
+        }
         EXPECT_TRUE(std::regex_match(line, match, row)) << "not a settings row: " << line;
-        if (!match.empty()) settings[match[1]] = {match[2], match[3], match[4]};
+        last = match.empty() ? nullptr : &(settings[match[1]] = {match[2], match[3], match[4], {}});
     }
     return settings;
 }
@@ -75,47 +84,73 @@ TEST(app_cli_settings, ListsEachParameterWithTypeDefaultAndRange) {
     EXPECT_TRUE(FolderEntries(temp.Path()).empty()) << "settings wrote a file";
 }
 
-// The listed default lies within the listed range (or there is none).
-bool DefaultWithinRange(const ListedSetting& setting) {
-    const size_t dots = setting.range.find("..");
-    if (dots == std::string::npos) return true;
-    const double value = std::stod(setting.defaultText);
-    return value >= std::stod(setting.range.substr(0, dots)) && value <= std::stod(setting.range.substr(dots + 2));
+// A setting that the page shows as a list has each value listed with the list's label, in the
+// range of the setting; others have none.
+TEST(app_cli_settings, ListsWhatEachValueOfAListMeans) {
+    TempFolder temp;
+    const OstrakeRun run = RunOstrake({"settings", "--parameters"}, {temp.Path()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::map<std::string, ListedSetting> settings = ListedSettings(run.out);
+    const std::vector<std::tuple<std::string, int, std::string>> expected = {
+        {"bsurfaceint", 0, "Ambient Occlusion"}, {"bsurfaceint", 1, "Directlighting"},
+        {"bsurfaceint", 13, "Energy Redist.(ERPT)"}, {"bsampler", 0, "Independent"},
+        {"bsampler", 5, "Sobol (QMC)"}, {"bfilter", 4, "Catmull"},
+        {"brmode", 1, "Console"}, {"mode_Znorm", 2, "None"},
+    };
+    for (const auto& [name, value, label] : expected) {
+        SCOPED_TRACE(name + " " + std::to_string(value));
+        ASSERT_TRUE(settings.contains(name)) << run.out;
+        EXPECT_EQ(settings.at(name).values.contains(value) ? settings.at(name).values.at(value) : "", label);
+    }
+    for (const auto& [name, setting] : settings) {
+        SCOPED_TRACE(name);
+        if (setting.values.empty()) continue;
+        EXPECT_EQ(setting.type, "int");
+        const size_t dots = setting.range.find("..");
+        ASSERT_NE(dots, std::string::npos);
+        EXPECT_GE(setting.values.begin()->first, std::stoi(setting.range.substr(0, dots)));
+        EXPECT_LE(setting.values.rbegin()->first, std::stoi(setting.range.substr(dots + 2)));
+    }
+    EXPECT_EQ(settings.at("bsurfaceint").values.size(), 14u);
+    EXPECT_EQ(settings.at("bsampler").values.size(), 6u);
+    EXPECT_TRUE(settings.at("Width").values.empty());
 }
 
-// What the list says is what --set takes: every listed default is accepted, unless it lies
-// outside the listed hard range (the plug-in keeps some such defaults); that one is refused.
-TEST(app_cli_settings, ListedDefaultsAreAcceptedBySetWithinTheirRange) {
+// What the list says is what --set takes: every listed default is accepted, one outside its
+// parameter's hard range too (the plug-in keeps such defaults; the range says so); another value
+// outside is refused.
+TEST(app_cli_settings, EveryListedDefaultIsAcceptedBySet) {
     TempFolder temp;
     const OstrakeRun listing = RunOstrake({"settings", "--parameters"}, {temp.Path()});
     ASSERT_EQ(listing.exitStatus, 0) << listing.err;
     const std::map<std::string, ListedSetting> settings = ListedSettings(listing.out);
     ASSERT_FALSE(settings.empty()) << listing.out;
+    EXPECT_EQ(settings.at("bcausticphotons").range, "0..20000, or the default");
+    EXPECT_EQ(settings.at("bacmaxdepth").range, "0..10, or the default");
 
     const std::string scene = FixtureScene("quad_and_camera.scene.json");
     std::vector<std::string> accepted = {"export", scene, "-v"};
-    for (const auto& [name, setting] : settings) {
-        const std::string assignment = name + "=" + Unquoted(setting.defaultText);
-        if (DefaultWithinRange(setting)) {
-            accepted.insert(accepted.end(), {"--set", assignment});
-            continue;
-        }
-        SCOPED_TRACE(assignment);
-        const OstrakeRun refused = RunOstrake({"export", scene, "-o", temp / "out.xml", "--set", assignment}, {temp.Path()});
-        EXPECT_EQ(refused.exitStatus, 2);
-        EXPECT_TRUE(Has(refused.err, "ostrake: --set " + assignment + ": value " + setting.defaultText + " is outside " +
-                                         setting.range + "\n"))
-            << refused.err;
-    }
+    for (const auto& [name, setting] : settings) accepted.insert(accepted.end(), {"--set", name + "=" + Unquoted(setting.defaultText)});
     // Last, so that it wins over the listed default of fileExport.
     accepted.insert(accepted.end(), {"--set", "fileExport=" + (temp / "out.xml")});
     const OstrakeRun run = RunOstrake(accepted, {temp.Path()});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     for (const auto& [name, setting] : settings) {
-        if (!DefaultWithinRange(setting)) continue;
         EXPECT_TRUE(Has(run.err, "INFO: Parameter Changed: " + name + "\n")) << name << " was not changed";
     }
     EXPECT_TRUE(std::filesystem::exists(temp.Path() / "out.xml"));
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"bcausticphotons=200001", "value 200001 is outside 0..20000 and is not the default 200000"},
+        {"bcausticphotons=20001", "value 20001 is outside 0..20000 and is not the default 200000"},
+        {"bacmaxdepth=-2", "value -2 is outside 0..10 and is not the default -1"},
+    };
+    for (const auto& [assignment, why] : refused) {
+        SCOPED_TRACE(assignment);
+        const OstrakeRun run = RunOstrake({"export", scene, "-o", temp / "refused.xml", "--set", assignment}, {temp.Path()});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_TRUE(Has(run.err, "ostrake: --set " + assignment + ": " + why + "\n")) << run.err;
+    }
 }
 
 TEST(app_cli_plugin, LibraryIsChosenByOptionThenEnvironmentThenBesideTheProgram) {

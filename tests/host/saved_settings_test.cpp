@@ -42,6 +42,16 @@ TEST_F(host_saved_settings, ThePluginDefinesThePropertyAndTheSavedValuesAreSet) 
     EXPECT_EQ(static_cast<int>(settings.GetParameterValue("bsurfaceint")), 1);
 }
 
+// A parameter whose definition puts its default outside its hard range takes that default as a
+// saved value all the same: a scene saved with the page's defaults loads.
+TEST_F(host_saved_settings, ADefaultOutsideItsRangeIsAValueOfItsOwn) {
+    XSI::CRef root = LoadText(WithSettings(R"({"bcausticphotons": 200000, "bacmaxdepth": {"keys": [[1, -1], [5, 10]]}})"));
+    XSI::CustomProperty settings(XSI::Model(root).GetProperties().GetItem("Ostrake"));
+    ASSERT_TRUE(settings.IsValid());
+    EXPECT_EQ(static_cast<int>(settings.GetParameterValue("bcausticphotons")), 200000);
+    EXPECT_EQ(static_cast<int>(settings.GetParameterValue("bacmaxdepth", 1)), -1);
+}
+
 struct BadSetting {
     const char* params;
     const char* path;
@@ -79,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{R"({"pixelsamples": -5})", "root.properties[0].params.pixelsamples",
                    "value -5 is outside 0..64 for parameter \"pixelsamples\" of property type \"Ostrake\""},
         BadSetting{R"({"Width": {"keys": [[1, 800], [10, 20000]]}})", "root.properties[0].params.Width.keys[1][1]",
-                   "value 20000 is outside 0..2048 for parameter \"Width\" of property type \"Ostrake\""}));
+                   "value 20000 is outside 0..2048 for parameter \"Width\" of property type \"Ostrake\""},
+        BadSetting{R"({"bcausticphotons": 200001})", "root.properties[0].params.bcausticphotons",
+                   "value 200001 is outside 0..20000 and is not the default 200000 for parameter \"bcausticphotons\" of "
+                   "property type \"Ostrake\""}));
 
 // Unloads the plug-ins for one test and loads the in-process plug-in again afterwards.
 class WithoutPlugins {
