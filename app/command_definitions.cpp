@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common_options.h"
+#include "frame_time.h"
 #include "value_parsers.h"
 
 namespace ostrake::cli {
@@ -203,6 +204,10 @@ CommandDefinition RenderView(CommandLine& out) {
                      .needs = "WIDTHxHEIGHT",
                      .reads = [](std::string_view text) { return ReadFrameSize(text).has_value(); },
                      .expected = "WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestFrameSide) + " pixels",
+                     .refuses = [](std::string_view text) {
+                         const FrameSize size = *ReadFrameSize(text);
+                         return FrameTimeFault(size.width, size.height);
+                     },
                      .take = [&out](const std::string& text) {
                          const FrameSize size = *ReadFrameSize(text);
                          out.width = size.width;

@@ -24,6 +24,8 @@ struct OptionDefinition {
     // A value that `reads` refuses is reported as "--size 64: expected <expected>".
     std::function<bool(std::string_view)> reads{};
     std::string expected{};
+    // A value that reads but that the command cannot take: why, as "--size 9000x9000: <why>".
+    std::function<std::string(std::string_view)> refuses{};
     std::string excludes{};  // an option that cannot go with this one: "--verbose and --quiet cannot go together"
     // Gets each value once it is read, in the order of the line; a flag's is empty.
     std::function<void(const std::string&)> take{};

@@ -31,6 +31,13 @@ CLI::Validator Reads(const OptionDefinition& definition) {
             },
             ""};
 }
+CLI::Validator Refuses(const OptionDefinition& definition) {
+    return {[refuses = definition.refuses](std::string& value) {
+                const std::string why = refuses(value);
+                return why.empty() ? why : value + ": " + why;
+            },
+            ""};
+}
 // A value that is one of the command's own options is that option, not the value: "-o --anim"
 // says "-o needs a FILE", as a value missing at the end of the line does.
 CLI::Validator NotAnOption(const CLI::App& command, const std::string& needs) {
@@ -70,6 +77,7 @@ CLI::Option* AddOption(CLI::App& command, const OptionDefinition& definition) {
     option->check(NotAnOption(command, definition.needs));
     if (!definition.emptyAllowed) option->check(NotEmpty(definition.needs));
     if (definition.reads) option->check(Reads(definition));
+    if (definition.refuses) option->check(Refuses(definition));
     return option;
 }
 

@@ -13,6 +13,7 @@
 
 #include "document/progress_state.h"
 #include "exit_status.h"
+#include "frame_time.h"
 #include "interruption.h"
 #include "message_printer.h"
 #include "output_path.h"
@@ -33,8 +34,6 @@ namespace {
 constexpr const char* kRendererItem = "Velorin Renderer";
 constexpr const char* kDefaultFrameName = "renderview.png";
 constexpr auto kInterruptLook = std::chrono::milliseconds(20);
-// The renderer item's tiles, for the progress line.
-constexpr unsigned int kTileSide = 32;
 
 int Fail(const std::string& message, int status = kExitLoggedError) {
     PrintCommandMessage(message);
@@ -60,7 +59,7 @@ public:
     TileProgress(TerminalProgress& terminal, const XSI::host::RenderRequest& request) : terminal_(terminal) {
         const XSI::host::CropWindow crop =
             request.crop.value_or(XSI::host::CropWindow{0, 0, request.width, request.height});
-        tilesPerImage_ = static_cast<int>((crop.width / kTileSide + 1) * (crop.height / kTileSide + 1));
+        tilesPerImage_ = static_cast<int>(TilesOf(crop.width, crop.height));
         state_.caption = "Rendering";
         state_.maximum = tilesPerImage_;
         state_.visible = true;

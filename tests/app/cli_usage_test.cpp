@@ -89,6 +89,11 @@ TEST(app_cli_usage, MalformedCommandLinesAreUsageErrors) {
         {{"renderview", "-o", "f.png", "--color", "1,0,0"}, "--color 1,0,0: expected R,G,B,A, four numbers"},
         {{"renderview", "-o", "f.png", "--color", "1,0,0,nan"}, "--color 1,0,0,nan: expected R,G,B,A, four numbers"},
         {{"renderview", "-o", "f.png", "--color", "red"}, "--color red: expected R,G,B,A, four numbers"},
+        // A frame of more than 7500 tiles would take more than five minutes at 40 ms a tile.
+        {{"renderview", "-o", "f.png", "--size", "2752x2752"},
+         "--size 2752x2752: 7569 tiles at 40 ms each would take 5 min 3 s; a frame may take at most 7500 tiles (5 minutes)"},
+        {{"renderview", "-o", "f.png", "--size", "16384x16384"},
+         "--size 16384x16384: 263169 tiles at 40 ms each would take 175 min 27 s; a frame may take at most 7500 tiles"},
         {{"--version", "export"}, "--version goes alone on the line"},
         {{"--version", "--version"}, "--version goes alone on the line"},
     };

@@ -80,6 +80,8 @@ TEST(app_command_line, EachArgumentGivesItsField) {
         {{"renderview", "--size", "064x048", "--crop", "0,0,64,48", "--color", "-1,0,2.5,1", "-o", "f.png"},
          "renderview output=f.png size=64x48 crop=0,0,64,48 color=-1,0,2.5,1"},
         {{"renderview", "-o", "f.png", "--size", "16384x1", "--size", "32x32"}, "renderview output=f.png size=32x32"},
+        // 87 x 86 tiles, 7482 of the 7500 that five minutes allow.
+        {{"renderview", "-o", "f.png", "--size", "2752x2751"}, "renderview output=f.png size=2752x2751"},
         {{"render-file", "--set", "a=1", "f.xml", "--scene", ""},
          "render-file scene= render-file=f.xml [f.xml|blxs_file=f.xml] [--set a=1|a=1]"},
         // The changes keep the order of the line.
@@ -141,6 +143,9 @@ TEST(app_command_line, ALineReportsItsFirstFault) {
         {{"-v", "export"}, "unknown option \"-v\""},
         {{"frob", "export"}, "unknown command \"frob\""},
         {{"help", ""}, "unknown command \"\""},
+        // A frame that takes too long is refused where --size stands.
+        {{"renderview", "--size", "2751x2784", "--color", "red", "-o", "f.png"},
+         "--size 2751x2784: 7568 tiles at 40 ms each would take 5 min 3 s; a frame may take at most 7500 tiles (5 minutes)"},
         {{"--version", "export"}, "--version goes alone on the line"},
         {{"--version", "-h"}, "--version goes alone on the line"},
     };
