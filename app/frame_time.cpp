@@ -1,6 +1,5 @@
 #include "frame_time.h"
 
-
 namespace ostrake::cli {
 
 uint64_t TilesOf(unsigned int width, unsigned int height) {

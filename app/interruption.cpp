@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <csignal>
-#include <cstdio>
 #include <string>
 
 #include "document/progress_state.h"
@@ -33,8 +32,12 @@ InterruptHandling::InterruptHandling() {
     // Reads and writes that a signal interrupts go on; the command stops at its next step.
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kSignals); ++i) {
+        // A signal that the command was started ignoring stays ignored: `nohup ostrake ...`
+        // goes on when the terminal closes, a background job of a script ignores Ctrl-C.
+        sigaction(kSignals[i], nullptr, &previous[i]);
+        if (previous[i].sa_handler == SIG_IGN) continue;
         action.sa_handler = kSignals[i] == SIGPIPE ? OnClosedPipe : OnInterrupt;
-        sigaction(kSignals[i], &action, &previous[i]);
+        sigaction(kSignals[i], &action, nullptr);
     }
 }
 

@@ -9,7 +9,7 @@ namespace ostrake::cli {
 // progress-bar cancel, as a person would: the export in progress stops at its next item,
 // removes its temporary files and writes nothing; an animation export keeps the frames written
 // before. The handler only sets lock-free flags; the command looks at them between its steps.
-// SIGPIPE does nothing: a write to a pipe whose reader is gone fails, and what it would have
+// A signal ignored when the command started (nohup) stays ignored. SIGPIPE does nothing: a write to a pipe whose reader is gone fails, and what it would have
 // printed is dropped, instead of the command ending. (A caught signal is the default again in
 // a program the command starts, an ignored one would stay ignored.)
 class InterruptHandling {

@@ -141,6 +141,22 @@ TEST(app_cli_interrupt, ASignalDuringAnAnimationKeepsTheFramesBefore) {
     for (const std::string& name : FolderEntries(out)) EXPECT_TRUE(name.starts_with("shot_1") || name == "shot.lxq") << name;
 }
 
+// Started through nohup, which ignores SIGHUP, the command ignores it too: the export goes on.
+TEST(app_cli_interrupt, AnIgnoredHangUpStaysIgnored) {
+    TempFolder temp;
+    const fs::path scene = temp.Path() / "large.scene.json";
+    WriteLargeScene(scene);
+    const fs::path out = temp.Path() / "out";
+    RunningOstrake running({OSTRAKE_CLI_PATH, "export", scene.string(), "-o", (out / "large.xml").string()},
+                           RunOptions(temp.Path()).Program("/usr/bin/nohup"));
+    ASSERT_TRUE(SignalWhen(running, SIGHUP, [&] { return HasTemporaryFile(out); }))
+        << "the export ended before the signal could be sent";
+    const OstrakeRun run = running.Finish();
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(Has(run.err, "Wrote ")) << run.err;
+    EXPECT_TRUE(fs::exists(out / "large.xml"));
+}
+
 // The render view's frame is aborted from the signal (through the renderer item's abort) and no
 // picture is written. The command watches for the signal on a thread of its own: once that is
 // there, the signal is caught.
