@@ -1,12 +1,12 @@
 #include "camera_option.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <map>
 #include <vector>
 
-#include "document/node_access.h"
 #include "exit_status.h"
-#include "plugins/property_pages.h"
+#include "plugins/shown_page.h"
+#include "terminal_text.h"
 
 namespace ostrake::cli {
 namespace {
@@ -14,14 +14,9 @@ namespace {
 // The cameras that the page's list (bcamera) offers, without its "Last camera".
 std::vector<std::string> ListedCameras(const XSI::CRef& property) {
     std::vector<std::string> cameras;
-    const XSI::host::Node* layout = XSI::host::Resolve(XSI::host::PageLayoutOf(property));
-    if (!layout) return cameras;
-    for (const XSI::host::LayoutItem& item : layout->layout) {
-        if (item.name != "bcamera" || item.kind != XSI::host::LayoutItemKind::EnumControl) continue;
-        for (size_t i = 0; i + 1 < item.enumItems.size(); i += 2) {
-            const std::string value = item.enumItems[i + 1].GetAsText().Str();
-            if (!value.empty()) cameras.push_back(value);
-        }
+    std::map<std::string, std::vector<XSI::host::ListItem>> lists = XSI::host::PageLists(property);
+    for (const XSI::host::ListItem& item : lists["bcamera"]) {
+        if (!item.value.empty()) cameras.push_back(item.value);
     }
     return cameras;
 }
@@ -36,7 +31,7 @@ std::optional<int> RefuseUnknownCamera(SceneSession& session, const std::string&
         message += " of that name; its cameras:";
         for (size_t i = 0; i < cameras.size(); ++i) message += (i == 0 ? " " : ", ") + cameras[i];
     }
-    std::fprintf(stderr, "ostrake: %s\n", message.c_str());
+    PrintCommandMessage(message);
     return kExitUsage;
 }
 

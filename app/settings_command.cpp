@@ -23,10 +23,10 @@ namespace {
 
 using Row = std::array<std::string, 4>;
 
-// A row of the table, and the items of the parameter's list on the page (none for most).
+// A row of the table, and below it the lines of the parameter's list on the page (none for most).
 struct ListedParameter {
     Row row;
-    std::vector<XSI::host::ListItem> items;
+    std::string itemLines;
 };
 
 // A string default in double quotes, so that an empty one and blanks show.
@@ -39,21 +39,27 @@ std::string Quoted(const std::string& text) {
     return quoted + "\"";
 }
 
+// A value as the table shows it: a string in quotes.
+std::string ValueText(const XSI::Parameter& parameter, const std::string& text) {
+    return KindOf(parameter.GetValueType()) == ValueKind::String ? Quoted(text) : text;
+}
+
 Row Describe(const XSI::Parameter& parameter) {
-    const ValueKind kind = KindOf(parameter.GetValueType());
-    const std::string defaultText = parameter.GetDefault().GetAsText().Str();
-    return {parameter.GetScriptName().Str(), KindWord(kind), kind == ValueKind::String ? Quoted(defaultText) : defaultText,
-            RangeText(parameter)};
+    return {parameter.GetScriptName().Str(), KindWord(KindOf(parameter.GetValueType())),
+            ValueText(parameter, parameter.GetDefault().GetAsText().Str()), RangeText(parameter)};
 }
 
 // A list's items below its row, indented, each value right-aligned before its label.
-std::string ItemLines(const std::vector<XSI::host::ListItem>& items) {
+std::string ItemLines(const XSI::Parameter& parameter, const std::vector<XSI::host::ListItem>& items) {
+    std::vector<std::string> values;
     size_t width = 0;
-    for (const XSI::host::ListItem& item : items) width = std::max(width, std::to_string(item.value).size());
-    std::string lines;
     for (const XSI::host::ListItem& item : items) {
-        const std::string value = std::to_string(item.value);
-        lines += std::string(4 + width - value.size(), ' ') + value + "  " + Printable(item.label) + "\n";
+        values.push_back(Printable(ValueText(parameter, item.value)));
+        width = std::max(width, values.back().size());
+    }
+    std::string lines;
+    for (size_t i = 0; i < items.size(); ++i) {
+        lines += std::string(4 + width - values[i].size(), ' ') + values[i] + "  " + Printable(items[i].label) + "\n";
     }
     return lines;
 }
@@ -67,14 +73,14 @@ void PrintTable(const std::vector<ListedParameter>& rows) {
         }
     }
     std::string text;
-    for (const auto& [row, items] : rows) {
+    for (const auto& [row, itemLines] : rows) {
         std::string line;
         for (size_t column = 0; column < row.size(); ++column) {
             line += row[column];
             if (column + 1 < row.size()) line += std::string(widths[column] - row[column].size() + 2, ' ');
         }
         line.erase(line.find_last_not_of(' ') + 1);
-        text += line + "\n" + ItemLines(items);
+        text += line + "\n" + itemLines;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
@@ -85,7 +91,7 @@ void PrintParameters(const XSI::CustomProperty& property) {
     for (const XSI::CRef& ref : property.GetParameters()) {
         const XSI::Parameter parameter(ref);
         const auto list = lists.find(parameter.GetScriptName().Str());
-        rows.push_back({Describe(parameter), list == lists.end() ? std::vector<XSI::host::ListItem>() : list->second});
+        rows.push_back({Describe(parameter), list == lists.end() ? std::string() : ItemLines(parameter, list->second)});
     }
     std::printf("The settings of the plug-in's property, for ostrake export --set NAME=VALUE; below a setting\n"
                 "that the page shows as a list, each value with the list's label for it:\n\n");

@@ -128,7 +128,7 @@ std::map<std::string, std::vector<ListItem>> PageLists(const CRef& property) {
         if (item.kind != LayoutItemKind::EnumControl || lists.contains(item.name)) continue;
         std::vector<ListItem>& items = lists[item.name];
         for (size_t i = 0; i + 1 < item.enumItems.size(); i += 2) {
-            items.push_back({static_cast<int>(item.enumItems[i + 1]), item.enumItems[i].GetAsText().Str()});
+            items.push_back({item.enumItems[i + 1].GetAsText().Str(), item.enumItems[i].GetAsText().Str()});
         }
     }
     return lists;

@@ -33,9 +33,9 @@ std::vector<PageElement> ShownPage(const CRef& property);
 // item has that value.
 std::optional<std::string> ChosenItemLabel(const PageElement& control);
 
-// One item of a list control: the value it stores and its label.
+// One item of a list control: the value it stores, as text, and its label.
 struct ListItem {
-    int value = 0;
+    std::string value;
     std::string label;
 };
 // The list controls of the property's last layout, shown or not, by parameter name: each

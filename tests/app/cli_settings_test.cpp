@@ -18,14 +18,14 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 struct ListedSetting {
     std::string type, defaultText, range;
-    std::map<int, std::string> values;  // a list's values, with their labels
+    std::map<std::string, std::string> values;  // a list's values as listed, with their labels
 };
 
 // The rows of the settings table, by name; a string default keeps its quotes. The indented
 // lines below a row are its list's values.
 std::map<std::string, ListedSetting> ListedSettings(const std::string& listing) {
     static const std::regex row(R"(^(\S+)  +(bool|int|float|string)  +("(?:[^"\\]|\\.)*"|\S+)(?:  +(.+))?$)");
-    static const std::regex value(R"(^    +(-?[0-9]+)  (\S.*)$)");
+    static const std::regex value(R"(^    +("(?:[^"\\]|\\.)*"|-?[0-9]+)  (\S.*)$)");
     std::map<std::string, ListedSetting> settings;
     std::istringstream lines(listing);
     bool inTable = false;
@@ -37,7 +37,7 @@ std::map<std::string, ListedSetting> ListedSettings(const std::string& listing) 
         }
         std::smatch match;
         if (last != nullptr && std::regex_match(line, match, value)) {
-            EXPECT_TRUE(last->values.emplace(std::stoi(match[1]), match[2]).second) << "a value twice: " << line;
+            EXPECT_TRUE(last->values.emplace(match[1], match[2]).second) << "a value twice: " << line;
             continue;
         }
         EXPECT_TRUE(std::regex_match(line, match, row)) << "not a settings row: " << line;
@@ -85,31 +85,34 @@ TEST(app_cli_settings, ListsEachParameterWithTypeDefaultAndRange) {
 }
 
 // A setting that the page shows as a list has each value listed with the list's label, in the
-// range of the setting; others have none.
+// range of the setting (a string's in quotes: the scene's cameras); others have none.
 TEST(app_cli_settings, ListsWhatEachValueOfAListMeans) {
     TempFolder temp;
-    const OstrakeRun run = RunOstrake({"settings", "--parameters"}, {temp.Path()});
+    const OstrakeRun run = RunOstrake({"settings", "--parameters", FixtureScene("quad_and_camera.scene.json")}, {temp.Path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::map<std::string, ListedSetting> settings = ListedSettings(run.out);
-    const std::vector<std::tuple<std::string, int, std::string>> expected = {
-        {"bsurfaceint", 0, "Ambient Occlusion"}, {"bsurfaceint", 1, "Directlighting"},
-        {"bsurfaceint", 13, "Energy Redist.(ERPT)"}, {"bsampler", 0, "Independent"},
-        {"bsampler", 5, "Sobol (QMC)"}, {"bfilter", 4, "Catmull"},
-        {"brmode", 1, "Console"}, {"mode_Znorm", 2, "None"},
+    const std::vector<std::tuple<std::string, std::string, std::string>> expected = {
+        {"bsurfaceint", "0", "Ambient Occlusion"}, {"bsurfaceint", "1", "Directlighting"},
+        {"bsurfaceint", "13", "Energy Redist.(ERPT)"}, {"bsampler", "0", "Independent"},
+        {"bsampler", "5", "Sobol (QMC)"}, {"bfilter", "4", "Catmull"},
+        {"brmode", "1", "Console"}, {"mode_Znorm", "2", "None"},
+        {"bcamera", "\"Camera\"", "Camera"},
     };
     for (const auto& [name, value, label] : expected) {
-        SCOPED_TRACE(name + " " + std::to_string(value));
+        SCOPED_TRACE(name + " " + value);
         ASSERT_TRUE(settings.contains(name)) << run.out;
         EXPECT_EQ(settings.at(name).values.contains(value) ? settings.at(name).values.at(value) : "", label);
     }
     for (const auto& [name, setting] : settings) {
         SCOPED_TRACE(name);
-        if (setting.values.empty()) continue;
+        if (setting.values.empty() || setting.type == "string") continue;
         EXPECT_EQ(setting.type, "int");
         const size_t dots = setting.range.find("..");
         ASSERT_NE(dots, std::string::npos);
-        EXPECT_GE(setting.values.begin()->first, std::stoi(setting.range.substr(0, dots)));
-        EXPECT_LE(setting.values.rbegin()->first, std::stoi(setting.range.substr(dots + 2)));
+        for (const auto& [value, label] : setting.values) {
+            EXPECT_GE(std::stoi(value), std::stoi(setting.range.substr(0, dots))) << label;
+            EXPECT_LE(std::stoi(value), std::stoi(setting.range.substr(dots + 2))) << label;
+        }
     }
     EXPECT_EQ(settings.at("bsurfaceint").values.size(), 14u);
     EXPECT_EQ(settings.at("bsampler").values.size(), 6u);
