@@ -200,7 +200,8 @@ CommandDefinition RenderView(CommandLine& out) {
         .options = {SceneArgument(out, "the bundled sample scene"),
                     {.names = "--size",
                      .placeholder = "WxH",
-                     .description = "the frame's width and height in pixels (default: 640x480)",
+                     .description = "the frame's width and height in pixels (default: 640x480), at\n"
+                                    "most 7500 tiles of 32x32 pixels: 5 minutes at 40 ms a tile",
                      .needs = "WIDTHxHEIGHT",
                      .reads = [](std::string_view text) { return ReadFrameSize(text).has_value(); },
                      .expected = "WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestFrameSide) + " pixels",
@@ -277,7 +278,7 @@ CommandDefinition Settings(CommandLine& out) {
                     {.kind = Kind::Flag,
                      .names = "--parameters",
                      .description = "print the settings that --set accepts instead of the page:\n"
-                                    "name, type, default, range",
+                                    "name, type, default, range; what a list's values mean",
                      .take = [&out](const std::string&) { out.listParameters = true; }}}};
     Append(definition.options, SceneInputOptions(out));
     return definition;

@@ -18,7 +18,7 @@ const char* const kSettingsListHelp =
 const char* const kExitStatusHelp =
     "Exit status: 0 on success; 1 when the plug-in logged a fatal error or an error, or an output\n"
     "could not be written; 2 for a usage error, or a scene or plug-in that cannot be loaded\n"
-    "(nothing is written); 130 when interrupted (Ctrl-C, SIGTERM).";
+    "(nothing is written); 130 when interrupted (Ctrl-C, SIGTERM; 129 for SIGHUP).";
 
 OptionDefinition SettingOption(CommandLine& out, std::string description) {
     return {.names = "--set",
