@@ -193,7 +193,9 @@ TEST(app_cli_interrupt, ASignalEndsTheRendererOfTheRenderView) {
         RunningOstrake running({"renderview", FixtureScene("quad_and_camera.scene.json"), "-o", "frame.png", "--set",
                                 "binPath=" + renderer.parent_path().string()},
                                options);
-        ASSERT_TRUE(SignalWhen(running, interrupt.signal, [&] { return ProcessesRunning(renderer) == 1; }));
+        // Running, and past its start: it has said how it was called.
+        ASSERT_TRUE(SignalWhen(running, interrupt.signal,
+                               [&] { return ProcessesRunning(renderer) == 1 && CallsOf(renderer).size() == 1; }));
         const OstrakeRun run = running.Finish();
         EXPECT_EQ(run.exitStatus, interrupt.exitStatus) << run.err;
         EXPECT_EQ(run.err, "ostrake: interrupted by " + interrupt.name + "\n");
