@@ -12,7 +12,6 @@
 #include "output_path.h"
 #include "page_html.h"
 #include "page_text.h"
-#include "output_path.h"
 #include "plugins/shown_page.h"
 #include "scene_session.h"
 #include "setting_values.h"
