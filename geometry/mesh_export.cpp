@@ -1,5 +1,7 @@
 #include "geometry/mesh_export.h"
 
+#include <optional>
+
 #include "export/common/export_in_progress.h"
 #include "export/common/finite_check.h"
 #include "export/common/scene_paths.h"
@@ -49,32 +51,84 @@ std::string ShapeElement(std::string_view type, const std::string& fileName, con
     return shape;
 }
 
+// The path of a file of that name in the scene file's folder.
+std::string BesideScene(const std::string& scenePath, const std::string& fileName) {
+    return scenePath.substr(0, scenePath.size() - FileNameOf(scenePath).size()) + fileName;
+}
+
+// The mesh as its side file takes it at the export time: geometry, material, level, transform.
+struct MeshReading {
+    explicit MeshReading(const XSI::X3DObject& mesh)
+        : geometry(mesh.GetActivePrimitive().GetGeometry(State().exportTime)),
+          material(mesh.GetMaterial()),
+          level(SubdivisionLevelToWrite(mesh, geometry)),
+          global(GlobalTransformation(mesh)),
+          type(MeshFileTypeFor(Settings().bplymesh)) {}
+
+    MeshSideFile File(const XSI::X3DObject& mesh, std::string path, SideFileDigest digest) const {
+        return {.path = std::move(path),
+                .type = type.name,
+                .normals = Settings().smooth_mesh,
+                .meshName = mesh.GetName().Str(),
+                .anisotropicMaterial = NeedsTextureCoordinates(material) ? material.GetName().Str() : "",
+                .digest = std::move(digest)};
+    }
+
+    const XSI::Geometry geometry;
+    const XSI::Material material;
+    const int level;
+    const XSI::MATH::CTransformation global;
+    const MeshFileType& type;
+};
+
+// The side file's digest from a reading, writing nothing and logging nothing.
+std::optional<SideFileReuse::Digest> DigestOf(const XSI::X3DObject& mesh, const MeshReading& reading) {
+    MessageBuffer dropped;
+    const MessagesTo quiet(&dropped);
+    MeshSideFile file = reading.File(mesh, "", SideFileDigest(mesh));
+    if (!WriteSideFile(reading.geometry, reading.material, reading.level, reading.global, reading.type, file)) {
+        return std::nullopt;
+    }
+    return file.digest.Finish();
+}
+
+// In an export of some of the play range's frames, a mesh whose recalled side file (one that a
+// frame before them wrote in a whole export) holds this frame's bytes is written under that
+// file's name, as the whole export's frame names it. Empty otherwise.
+std::string RecalledFileToWrite(const ExportInProgress& run, const XSI::X3DObject& mesh, const MeshReading& reading) {
+    const SideFileReuse::Written* recalled = run.reuse ? run.reuse->Unwritten(mesh) : nullptr;
+    if (recalled == nullptr) return {};
+    const std::optional<SideFileReuse::Digest> digest = DigestOf(mesh, reading);
+    return digest && *digest == recalled->digest ? recalled->file : std::string();
+}
+
 }  // namespace
+
+std::string MeshSideFileName(SideFileNames& names, const XSI::X3DObject& mesh, const std::string& scenePath) {
+    const SideFileStart start = SideFilesOf(scenePath);
+    return start.name + "_" + names.NamePart(mesh, SideFileNamePartRoom(start.name), start.path + "_") + "." +
+           std::string(MeshFileTypeFor(Settings().bplymesh).name);
+}
+
+std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& mesh) {
+    MessageBuffer dropped;
+    const MessagesTo quiet(&dropped);
+    return DigestOf(mesh, MeshReading(mesh));
+}
 
 std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     // The mesh's messages and those of its side files come together, in mesh order.
     ExportInProgress& run = CurrentExport();
     const OwnMessageSegment segment(run.messages);
-    const ExportSettings& settings = Settings();
     const RunState& state = State();
-    const XSI::Geometry geometry = mesh.GetActivePrimitive().GetGeometry(state.exportTime);
-    const XSI::Material material = mesh.GetMaterial();
-    const int level = SubdivisionLevelToWrite(mesh, geometry);
-    const XSI::MATH::CTransformation global = GlobalTransformation(mesh);
+    const MeshReading reading(mesh);
 
-    const MeshFileType& type = MeshFileTypeFor(settings.bplymesh);
-    const SideFileStart start = SideFilesOf(state.sceneFilePath);
-    const std::string name =
-        "_" + run.sideFileNames.NamePart(mesh, SideFileNamePartRoom(start.name), start.path + "_") + "." + std::string(type.name);
-    std::string fileName = start.name + name;
-    if (!settings.over_geo) {
-        MeshSideFile file{.path = start.path + name,
-                          .type = type.name,
-                          .normals = settings.smooth_mesh,
-                          .meshName = mesh.GetName().Str(),
-                          .anisotropicMaterial = NeedsTextureCoordinates(material) ? material.GetName().Str() : "",
-                          .digest = SideFileDigest(run.reuse, mesh, fileName)};
-        if (!WriteSideFile(geometry, material, level, global, type, file)) {
+    std::string fileName = MeshSideFileName(run.sideFileNames, mesh, state.sceneFilePath);
+    if (!Settings().over_geo) {
+        if (std::string recalled = RecalledFileToWrite(run, mesh, reading); !recalled.empty()) fileName = recalled;
+        MeshSideFile file = reading.File(mesh, BesideScene(state.sceneFilePath, fileName),
+                                         SideFileDigest(run.reuse, mesh, fileName));
+        if (!WriteSideFile(reading.geometry, reading.material, reading.level, reading.global, reading.type, file)) {
             ReportNotFinite("Mesh", file.meshName);
             return {};
         }
@@ -84,7 +138,7 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
         // A group's child names the file that the mesh section named for it.
         fileName = named;
     }
-    return ShapeElement(type.name, fileName, MaterialElementId(material));
+    return ShapeElement(reading.type.name, fileName, MaterialElementId(reading.material));
 }
 
 }  // namespace ostrake

@@ -13,7 +13,7 @@ void MeshFileFormat::Open(const MeshContent& content) {
                           (content.uvs ? " uvs" : "") + " " + std::to_string(content.rows) + " " +
                           std::to_string(content.faces));
     }
-    Start(content);
+    if (!file_.digest.Only()) Start(content);
 }
 
 template <typename Real>
@@ -25,12 +25,12 @@ void MeshFileFormat::Note(const VertexPiece<Real>& piece) {
 
 void MeshFileFormat::Vertices(VertexPiece<double>&& piece) {
     Note(piece);
-    QueueVertices(std::move(piece));
+    if (!file_.digest.Only()) QueueVertices(std::move(piece));
 }
 
 void MeshFileFormat::Vertices(VertexPiece<float>&& piece) {
     Note(piece);
-    QueueVertices(std::move(piece));
+    if (!file_.digest.Only()) QueueVertices(std::move(piece));
 }
 
 void MeshFileFormat::Faces(FacePiece&& piece) {
@@ -38,10 +38,11 @@ void MeshFileFormat::Faces(FacePiece&& piece) {
     file_.digest.Note(range, sizeof range);
     file_.digest.Note(piece.vertices);
     file_.digest.Note(piece.nodes);
-    QueueFaces(std::move(piece));
+    if (!file_.digest.Only()) QueueFaces(std::move(piece));
 }
 
 void MeshFileFormat::End() {
+    if (file_.digest.Only()) return;
     if (file_.digest.NamesEarlierFile()) out_->Abandon();
     else out_->Finish(AfterCommit());
 }

@@ -59,6 +59,8 @@ struct FacePiece {
 // are formatted on the export's workers and written in order. Everything handed over is noted
 // in the file's digest, in the order it is handed over; End then either gives the file up for an
 // earlier frame's equal one or commits it.
+// For a digest alone (SideFileDigest::Only) nothing is made or written: the pieces are noted
+// and dropped.
 class MeshFileFormat {
 public:
     explicit MeshFileFormat(MeshSideFile& file) : file_(file) {}
@@ -76,7 +78,9 @@ public:
     void Open(const MeshContent& content);
     void Vertices(VertexPiece<double>&& piece);
     void Vertices(VertexPiece<float>&& piece);
-    void EndVertices() { FinishVertices(); }
+    void EndVertices() {
+        if (!file_.digest.Only()) FinishVertices();
+    }
     void Faces(FacePiece&& piece);
     void End();
     // Gives the file up with its companions: a number would not be finite.

@@ -19,8 +19,11 @@ public:
     // side files of the animation's earlier frames, or nullptr outside an animation export. An
     // object with several side files gives each its own `part`.
     SideFileDigest(SideFileReuse* frames, const XSI::X3DObject& object, std::string sceneName, int part = 0);
+    // The digest alone, of a side file that is read but not written (Only): Finish gives it.
+    explicit SideFileDigest(const XSI::X3DObject& object);
 
     bool Active() const { return digest_ != nullptr; }
+    bool Only() const { return only_; }
     void Note(const void* data, size_t bytes) {
         if (digest_) digest_->Add(data, bytes);
     }
@@ -37,13 +40,16 @@ public:
     // names (EarlierFile) in place of this frame's.
     bool NamesEarlierFile();
     const std::string& EarlierFile() const { return earlierFile_; }
+    // After the last note of a digest alone.
+    SideFileReuse::Digest Finish() { return digest_->Finish(); }
 
 private:
     SideFileReuse* frames_;
+    bool only_ = false;
     std::unique_ptr<GeometryDigest> digest_;
     const XSI::X3DObject* object_;
     std::string sceneName_;
-    int part_;
+    int part_ = 0;
     std::string earlierFile_;
 };
 

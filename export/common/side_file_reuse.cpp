@@ -8,9 +8,24 @@ std::string SideFileReuse::EarlierFile(const XSI::X3DObject& object, const Diges
                                        const std::string& thisFramesFile, int part) {
     const Key key{KeyOf(object.GetRef()), part};
     const auto earlier = committed_.find(key);
-    if (earlier != committed_.end() && earlier->second.digest == digest) return earlier->second.file;
-    thisFrame_[key] = {digest, thisFramesFile};
+    if (earlier != committed_.end() && earlier->second.here && earlier->second.digest == digest) {
+        return earlier->second.file;
+    }
+    thisFrame_[key] = {digest, thisFramesFile, true};
     return {};
+}
+
+void SideFileReuse::Recall(const XSI::X3DObject& object, const Digest& digest, std::string file, bool mayBeginEarlier,
+                           int part) {
+    const Key key{KeyOf(object.GetRef()), part};
+    const auto own = committed_.find(key);
+    if (mayBeginEarlier && own != committed_.end() && own->second.digest == digest) return;
+    committed_[key] = {digest, std::move(file), false};
+}
+
+const SideFileReuse::Written* SideFileReuse::Unwritten(const XSI::X3DObject& object, int part) const {
+    const auto entry = committed_.find(Key{KeyOf(object.GetRef()), part});
+    return entry == committed_.end() || entry->second.here ? nullptr : &entry->second;
 }
 
 void SideFileReuse::EndFrame(bool committed) {

@@ -12,8 +12,10 @@
 #include "export/common/file_system.h"
 #include "export/common/scene_paths.h"
 #include "export/driver/export_driver.h"
+#include "export/driver/skipped_frames.h"
 #include "plugin/state/messages.h"
 #include "plugin/state/run_state.h"
+#include "settings/frames/frame_list.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"
 
@@ -26,33 +28,31 @@ constexpr const char* kEnDash = "\u2013";
 constexpr int64_t kFramesLookedFor = 10000;
 
 // The frame step as the loop uses it: never below 1, so the loop always ends.
-int FrameStep(bool& warned) {
-    int step = Settings().bframestep;
+int64_t FrameStep() {
+    const int step = Settings().bframestep;
     if (step >= 1) return step;
-    if (!warned) {
-        Log("Frame step " + std::to_string(step) + " is below 1; the animation export steps by 1", XSI::siWarningMsg);
-        warned = true;
-    }
+    Log("Frame step " + std::to_string(step) + " is below 1; the animation export steps by 1", XSI::siWarningMsg);
     return 1;
 }
 
-// The queue file beside fileExport ("<fileExport without extension>.lxq"), listing the frames
-// written; empty when none was, so that the queue of an earlier export never lists frames that
-// this one did not write. Without an output file name there is no folder to put it in. It never
-// replaces a file that the scene was read from.
-void WriteQueueFile() {
+// The queue file beside fileExport ("<fileExport without extension><suffix>.lxq"), listing the
+// frames written; empty when none was, so that the queue of an earlier export never lists
+// frames that this one did not write. Without an output file name there is no folder to put it
+// in. It never replaces a file that the scene was read from.
+void WriteQueueFile(const std::string& suffix) {
     RunState& state = State();
     const std::string fileExport = Settings().fileExport.Str();
     if (fileExport.empty()) return;
-    state.queueFilePath = PathWithoutExtension(fileExport) + ".lxq";
+    state.queueFilePath = PathWithoutExtension(fileExport) + suffix + ".lxq";
     FileSystem files;
     ExportInputs inputs(files);
     inputs.AddActiveScene();
     WriteFileAtomically(state.queueFilePath, state.queueText, &inputs);
 }
 
-// The play range's In and Out, or nothing (with a warning) when there is no range to export.
-std::optional<std::pair<int, int>> PlayRange() {
+// The play range's frames (In to Out by the frame step), or nothing (with a warning) when there
+// is no range to export.
+std::optional<PlayFrames> PlayRange() {
     XSI::Application app;
     XSI::Property playControl(app.GetActiveProject().GetProperties().GetItem("Play Control"));
     if (!playControl.IsValid()) {
@@ -65,15 +65,21 @@ std::optional<std::pair<int, int>> PlayRange() {
         Log("Play range In > Out: nothing to export", XSI::siWarningMsg);
         return std::nullopt;
     }
-    return std::make_pair(firstFrame, endFrame);
+    return PlayFrames{firstFrame, endFrame, FrameStep()};
+}
+
+// The frames of bframes among the play range's, or nothing when the list is not one of them.
+std::optional<FrameSelection> ChosenFrames(const std::string& spec, const PlayFrames& play) {
+    std::string error;
+    std::optional<FrameSelection> selection = SelectFrames(spec, play, error);
+    if (!selection) Log("Frames " + spec + ": " + error + "; nothing is exported", XSI::siFatalMsg);
+    return selection;
 }
 
 // The frames of one animation export, as they went.
 struct FramesDone {
     std::optional<int64_t> firstWritten, lastWritten;
     std::optional<int64_t> failed;  // the frame that failed, which ended the export
-    int64_t lastInRange = 0;        // the last frame of the range that the steps reach
-    int64_t step = 1;
 };
 
 // "frames 1–4", "frame 7".
@@ -82,13 +88,13 @@ std::string FrameRange(int64_t first, int64_t last) {
     return "frames " + std::to_string(first) + kEnDash + std::to_string(last);
 }
 
-// Whether a file of the frames from `first` to `last` stands in its place (an earlier export's).
-bool AnyFrameFileExists(const std::string& fileExport, int64_t first, int64_t last, int64_t step) {
+// Whether a file of the frames from `first` on stands in its place (an earlier export's).
+bool AnyFrameFileExists(const std::string& fileExport, const FrameSelection& frames, int64_t first) {
     FileSystem files;
     int64_t looked = 0;
-    for (int64_t frame = first; frame <= last && looked < kFramesLookedFor; frame += step, ++looked) {
+    for (std::optional<int64_t> frame = first; frame && looked < kFramesLookedFor; frame = frames.After(*frame), ++looked) {
         struct stat status;
-        if (files.Status(FrameScenePath(fileExport, static_cast<double>(frame)), status) == 0 && S_ISREG(status.st_mode)) {
+        if (files.Status(FrameScenePath(fileExport, static_cast<double>(*frame)), status) == 0 && S_ISREG(status.st_mode)) {
             return true;
         }
     }
@@ -96,13 +102,14 @@ bool AnyFrameFileExists(const std::string& fileExport, int64_t first, int64_t la
 }
 
 // "Export failed at frame 5: frames 1–4 written; frames 5–20 are left from the earlier export".
-std::string FailureMessage(const FramesDone& done) {
+std::string FailureMessage(const FramesDone& done, const FrameSelection& frames) {
     const int64_t failed = *done.failed;
+    const int64_t last = *frames.Last();
     std::string message = "Export failed at frame " + std::to_string(failed) + ": ";
     message += done.firstWritten ? FrameRange(*done.firstWritten, *done.lastWritten) + " written" : "no frame written";
-    const bool one = failed == done.lastInRange;
-    message += "; " + FrameRange(failed, done.lastInRange);
-    if (AnyFrameFileExists(Settings().fileExport.Str(), failed, done.lastInRange, done.step)) {
+    const bool one = failed == last;
+    message += "; " + FrameRange(failed, last);
+    if (AnyFrameFileExists(Settings().fileExport.Str(), frames, failed)) {
         message += one ? " is left from the earlier export" : " are left from the earlier export";
     } else {
         message += one ? " is not written" : " are not written";
@@ -110,34 +117,38 @@ std::string FailureMessage(const FramesDone& done) {
     return message;
 }
 
-// The play range is inclusive: "Out" is exported too. The frame counts in 64 bits so that a
-// step past the largest frame still ends the loop. Each frame is all or nothing. A refused
-// frame is left out; a frame that fails or is cancelled ends the export, and the queue lists
-// exactly the frames written before it. The warnings of the frames are said once each when the
-// frames are done.
-FramesDone ExportFrames(int64_t first, int64_t last) {
+// The play range is inclusive: "Out" is exported too. Frames count in 64 bits so that a step past
+// the largest frame still ends the loop. Each frame is all or nothing. A refused frame is left
+// out; a frame that fails or is cancelled ends the export, and the queue lists exactly the frames
+// written before it. The warnings of the frames are said once each when the frames are done. A
+// frame after frames of the play range that the selection skips first recalls their side files,
+// so that it names those that a whole export's frame names.
+FramesDone ExportFrames(const FrameSelection& selection) {
+    const PlayFrames& play = selection.Play();
     FramesDone done;
     FrameWarnings warnings;
-    bool warned = false;
     FrameSeries frames;
-    for (int64_t frame = first; frame <= last; frame += done.step) {
-        if (Settings().loglevel) Log(" PLAY FRAME: " + std::to_string(frame));
-        done.lastInRange = frame;
-        const ExportOutcome outcome = ExportScene(static_cast<double>(frame), &frames);
+    int64_t notGoneThrough = play.first;  // the earliest play frame after those gone through
+    for (std::optional<int64_t> frame = selection.First(); frame; frame = selection.After(*frame)) {
+        RecallSkippedFrames(frames, {*frame - play.step, notGoneThrough, play.step});
+        if (Settings().loglevel) Log(" PLAY FRAME: " + std::to_string(*frame));
+        const ExportOutcome outcome = ExportScene(static_cast<double>(*frame), &frames);
         if (outcome == ExportOutcome::Written) {
-            if (!done.firstWritten) done.firstWritten = frame;
-            done.lastWritten = frame;
+            if (!done.firstWritten) done.firstWritten = *frame;
+            done.lastWritten = *frame;
         }
-        if (outcome == ExportOutcome::Failed) done.failed = frame;
+        if (outcome == ExportOutcome::Failed) done.failed = *frame;
         if (outcome == ExportOutcome::Failed || outcome == ExportOutcome::Cancelled) break;
-        done.step = FrameStep(warned);
+        notGoneThrough = *frame + play.step;
         warnings.NextFrame();
     }
-    if (done.failed) {
-        // The range's last frame that the steps reach, counted without running past it.
-        done.lastInRange = *done.failed + (last - *done.failed) / done.step * done.step;
-    }
     return done;
+}
+
+// Exports the frames and says, when one failed, what was written and what was left.
+void ExportAndReport(const FrameSelection& selection) {
+    const FramesDone done = ExportFrames(selection);
+    if (done.failed) Log(FailureMessage(done, selection), XSI::siWarningMsg);
 }
 
 }  // namespace
@@ -146,11 +157,18 @@ bool ExportAnimation() {
     RunState& state = State();
     state.animationExport = true;
     state.queueText.clear();
-    if (const std::optional<std::pair<int, int>> range = PlayRange()) {
-        const FramesDone done = ExportFrames(range->first, range->second);
-        if (done.failed) Log(FailureMessage(done), XSI::siWarningMsg);
+    const std::string spec = Settings().bframes.Str();
+    const std::optional<PlayFrames> play = PlayRange();
+    if (spec.empty()) {
+        if (play) ExportAndReport(FrameSelection(*play));
+        WriteQueueFile("");
+    } else if (play) {
+        // Some of the frames: their queue file is named after the first and the last.
+        if (const std::optional<FrameSelection> selection = ChosenFrames(spec, *play)) {
+            ExportAndReport(*selection);
+            WriteQueueFile(RangeQueueSuffix(*selection->First(), *selection->Last()));
+        }
     }
-    WriteQueueFile();
     return !state.queueText.empty();
 }
 

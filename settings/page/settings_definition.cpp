@@ -46,6 +46,8 @@ XSI::CStatus DefineSettingsProperty(XSI::CRef& context) {
     settings.blxs_file = app.GetInstallationPath(XSI::siUserPath);
     // A new scene has no camera chosen: the last is written.
     settings.bcamera = XSI::CString();
+    // ...and exports every frame of its play range.
+    settings.bframes = XSI::CString();
 
     for (const SettingRow& row : rows) {
         if (row.type != SettingType::String) continue;
