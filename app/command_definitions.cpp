@@ -56,6 +56,42 @@ OptionDefinition ServersOption(CommandLine& out) {
             .take = [&out](const std::string& list) { out.changes.push_back({"--servers " + list, "bservers", list}); }};
 }
 
+// --camera NAME: a change of the setting bcamera, checked once the scene is loaded.
+OptionDefinition CameraOption(CommandLine& out) {
+    return {.names = "--camera",
+            .placeholder = "NAME",
+            .description = "write the view of the scene's camera NAME (the setting bcamera)\n"
+                           "instead of the last camera's",
+            .needs = "a NAME",
+            .emptyAllowed = false,
+            .take = [&out](const std::string& name) {
+                out.camera = name;
+                out.changes.push_back({"--camera " + name, "bcamera", name});
+            }};
+}
+
+// --frames SPEC: a change of the setting bframes, checked against the play range once the scene
+// is loaded (an empty SPEC too, so that its message can say the play range).
+OptionDefinition FramesOption(CommandLine& out, std::string description) {
+    return {.names = "--frames",
+            .placeholder = "SPEC",
+            .description = std::move(description),
+            .needs = "a SPEC",
+            .take = [&out](const std::string& spec) {
+                out.frames = spec;
+                out.changes.push_back({"--frames " + spec, "bframes", spec});
+            }};
+}
+
+constexpr const char* kFramesHelp =
+    "with --anim: only these frames of the play range (the setting\n"
+    "bframes): A, A-B, A-B:STEP, separated by \",\" (1-10,15,20-30:5);\n"
+    "their queue file is FILE_<first>-<last>.lxq";
+
+std::string FramesNeedAnimation(const CommandLine& out) {
+    return out.frames && !out.animation ? "--frames needs --anim" : "";
+}
+
 CommandDefinition Export(CommandLine& out, Command command) {
     const bool render = command == Command::Render;
     CommandDefinition definition{
@@ -79,16 +115,9 @@ CommandDefinition Export(CommandLine& out, Command command) {
                                            : "export every frame of the scene's play range (step: bframestep)\n"
                                              "to FILE_<frame>.xml, and the frame list to FILE.lxq",
                      .take = [&out](const std::string&) { out.animation = true; }},
-                    {.names = "--camera",
-                     .placeholder = "NAME",
-                     .description = "write the view of the scene's camera NAME (the setting bcamera)\n"
-                                    "instead of the last camera's",
-                     .needs = "a NAME",
-                     .emptyAllowed = false,
-                     .take = [&out](const std::string& name) {
-                         out.camera = name;
-                         out.changes.push_back({"--camera " + name, "bcamera", name});
-                     }}}};
+                    FramesOption(out, kFramesHelp),
+                    CameraOption(out)},
+        .finish = [&out] { return FramesNeedAnimation(out); }};
     if (render) definition.options.push_back(ServersOption(out));
     Append(definition.options, SceneInputOptions(out));
     if (render) {
@@ -284,6 +313,98 @@ CommandDefinition Settings(CommandLine& out) {
     return definition;
 }
 
+// queue merge -o: checked once the action and the files are, which come first on the line.
+OptionDefinition MergedQueueOption(CommandLine& out) {
+    OptionDefinition option = OutputFile(out, "ALL.lxq",
+                                         "write the merged queue file there (required; a folder gets\n"
+                                         "FOLDER/<animation>.lxq); missing folders are made");
+    option.required = false;
+    return option;
+}
+
+CommandDefinition Queue(CommandLine& out) {
+    return {
+        .command = Command::Queue,
+        .synopsis = "merge QUEUE.lxq... -o ALL.lxq [OPTIONS]",
+        .description = "Merges the queue files of exports of some of an animation's frames (export --anim\n"
+                       "--frames) into the queue file that one export of them all writes.",
+        .footer = "The merged file lists every frame file once, in the order of the frames. A frame that\n"
+                  "several queue files list is listed once (a warning says so); frames missing between\n"
+                  "the others (a chunk that did not run) are an error, after the merged file is written.\n" +
+                  std::string(kExitStatusHelp),
+        .extraNote = "queue takes an action and QUEUE files",
+        .options = {{.kind = Kind::Positional,
+                     .names = "ACTION",
+                     .description = "merge: the only action",
+                     .take = [&out](const std::string& action) { out.queueAction = action; }},
+                    {.kind = Kind::Positionals,
+                     .names = "QUEUE",
+                     .description = "the queue files (.lxq) to merge, in any order",
+                     .take = [&out](const std::string& file) { out.queueFiles.push_back(file); }},
+                    MergedQueueOption(out)},
+        .finish = [&out]() -> std::string {
+            if (out.queueAction.empty()) return "queue needs an action: merge";
+            if (out.queueAction != "merge") return "unknown queue action \"" + out.queueAction + "\" (queue takes merge)";
+            if (out.queueFiles.empty()) return "queue merge needs a QUEUE.lxq";
+            if (out.outputPath.empty()) return "queue merge needs -o ALL.lxq";
+            return "";
+        }};
+}
+
+CommandDefinition Farm(CommandLine& out) {
+    CommandDefinition definition{
+        .command = Command::Farm,
+        .synopsis = "[SCENE] --anim --chunk N -o OUT/ [OPTIONS]",
+        .description = "Writes the scripts of a farm job that exports SCENE's animation in chunks of N frames,\n"
+                       "one task per chunk, on a job queue (Slurm) or on this machine (a shell loop).",
+        .footer = "OUT/ gets the scripts in OUT/farm/ and OUT/SUBMIT.txt, which gives the one command that\n"
+                  "submits the job. Each task runs export --anim --frames for its chunk into OUT/ (and, with\n"
+                  "--render, the console renderer on each frame); a last job merges the chunks' queue\n"
+                  "files into the whole animation's. The scripts name ostrake, the plug-in and every file\n"
+                  "by absolute path, so that they run on any node that sees the same files.\n" +
+                  std::string(kSettingsListHelp) + kExitStatusHelp,
+        .extraNote = "farm takes one SCENE",
+        .options = {SceneArgument(out, "the bundled sample scene"),
+                    {.kind = Kind::Flag,
+                     .names = "--anim",
+                     .description = "export the scene's animation (required: only an animation is cut\n"
+                                    "into chunks)",
+                     .take = [&out](const std::string&) { out.animation = true; }},
+                    {.names = "--chunk",
+                     .placeholder = "N",
+                     .description = "frames per task (required)",
+                     .needs = "N",
+                     .required = true,
+                     .reads = [](std::string_view text) { return ReadChunkSize(text).has_value(); },
+                     .expected = "a whole number of frames from 1 to 1000000",
+                     .take = [&out](const std::string& text) { out.chunk = *ReadChunkSize(text); }},
+                    OutputFile(out, "OUT/", "the job's folder (required): the frame files, the queue files and\n"
+                                            "the scripts go there; missing folders are made"),
+                    {.kind = Kind::Flag,
+                     .names = "--render",
+                     .description = "also run the console renderer (velorin.exe in binPath) on every\n"
+                                    "frame, with the run settings bthreads and bservers",
+                     .take = [&out](const std::string&) { out.renderFrames = true; }},
+                    {.names = "--scheduler",
+                     .placeholder = "NAME",
+                     .description = "slurm (the default: a job array and a merge job that depends on\n"
+                                    "it) or shell (xargs -P on this machine)",
+                     .needs = "slurm or shell",
+                     .reads = [](std::string_view text) { return ReadScheduler(text).has_value(); },
+                     .expected = "slurm or shell",
+                     .take = [&out](const std::string& text) { out.scheduler = *ReadScheduler(text); }},
+                    FramesOption(out, "only these frames of the play range (A, A-B, A-B:STEP, separated\n"
+                                      "by \",\"), cut into chunks"),
+                    SettingOption(out, "change the setting NAME for every task; may be repeated"),
+                    CameraOption(out),
+                    ServersOption(out)},
+        .finish = [&out]() -> std::string {
+            return out.animation ? "" : "farm needs --anim (only an animation is cut into chunks)";
+        }};
+    Append(definition.options, SceneInputOptions(out));
+    return definition;
+}
+
 }  // namespace
 
 std::vector<CommandDefinition> DefineCommands(CommandLine& out) {
@@ -295,6 +416,8 @@ std::vector<CommandDefinition> DefineCommands(CommandLine& out) {
     commands.push_back(RenderView(out));
     commands.push_back(Convert(out));
     commands.push_back(Settings(out));
+    commands.push_back(Queue(out));
+    commands.push_back(Farm(out));
     for (CommandDefinition& command : commands) Append(command.options, VerbosityOptions(out));
     return commands;
 }

@@ -12,7 +12,8 @@ namespace ostrake::cli {
 
 // One option, or the one positional argument, of a command.
 struct OptionDefinition {
-    enum class Kind { Positional, Value, Flag };
+    // Positionals: the rest of the line's arguments, each taken in turn.
+    enum class Kind { Positional, Positionals, Value, Flag };
     Kind kind = Kind::Value;
     std::string names{};        // "-o", "-v,--verbose"; a positional's name ("SCENE")
     std::string placeholder{};  // the value as the help shows it: "-o FILE"

@@ -62,6 +62,15 @@ CLI::Option* AddOption(CLI::App& command, const OptionDefinition& definition) {
         case Kind::Positional:
             return command.add_option_function<std::string>(definition.names, definition.take, definition.description)
                 ->required(definition.required);
+        case Kind::Positionals:
+            return command
+                .add_option_function<std::vector<std::string>>(
+                    definition.names,
+                    [take = definition.take](const std::vector<std::string>& values) {
+                        for (const std::string& value : values) take(value);
+                    },
+                    definition.description)
+                ->required(definition.required);
         case Kind::Flag:
             return command.add_flag_callback(definition.names, [take = definition.take] { take({}); }, definition.description)
                 ->check(NoValue())
@@ -138,6 +147,8 @@ const char* CommandName(Command command) {
         case Command::RenderView: return "renderview";
         case Command::Settings: return "settings";
         case Command::Convert: return "convert";
+        case Command::Queue: return "queue";
+        case Command::Farm: return "farm";
     }
     return "";
 }

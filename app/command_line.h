@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -8,7 +9,7 @@
 // The `ostrake` command line, parsed into what the commands need.
 namespace ostrake::cli {
 
-enum class Command { Help, Export, Render, RenderFile, Preview, RenderView, Settings, Convert };
+enum class Command { Help, Export, Render, RenderFile, Preview, RenderView, Settings, Convert, Queue, Farm };
 
 // How the scene names the files it takes along (textures, environment images): --paths.
 enum class PathMode { Absolute, Relative, Copy };
@@ -28,6 +29,9 @@ struct ParameterChange {
     bool output = false;
 };
 
+// The job queue that `farm` writes scripts for: --scheduler.
+enum class Scheduler { Slurm, Shell };
+
 // The part of the frame that renderview renders: --crop LEFT,BOTTOM,WIDTH,HEIGHT.
 struct Crop {
     unsigned int left = 0, bottom = 0, width = 0, height = 0;
@@ -40,6 +44,7 @@ struct CommandLine {
     std::optional<std::string> scenePath;  // SCENE (a host scene file, a model, or "-" for standard input)
     std::vector<ParameterChange> changes;
     bool animation = false;                // --anim
+    std::optional<std::string> frames;     // export, render and farm: --frames SPEC
     std::optional<std::string> htmlPath;   // settings --html FILE
     bool listParameters = false;           // settings --parameters
     std::string outputPath;                // convert and renderview: -o
@@ -55,6 +60,13 @@ struct CommandLine {
     unsigned int width = 640, height = 480;
     std::optional<Crop> crop;
     std::array<double, 4> color = {0.5, 0.5, 0.5, 1.0};
+    // queue: the action and the queue files.
+    std::string queueAction;
+    std::vector<std::string> queueFiles;
+    // farm: --chunk, --render, --scheduler.
+    int64_t chunk = 0;
+    bool renderFrames = false;
+    Scheduler scheduler = Scheduler::Slurm;
 };
 
 // The command's name as it is typed ("render-file").

@@ -10,6 +10,7 @@
 
 #include "camera_option.h"
 #include "exit_status.h"
+#include "frames_option.h"
 #include "interruption.h"
 #include "output_checks.h"
 #include "output_path.h"
@@ -29,18 +30,6 @@ namespace {
 const char* Button(const CommandLine& commandLine) {
     if (commandLine.command == Command::Render) return commandLine.animation ? "render_ani" : "render_vel";
     return commandLine.animation ? "export_ani" : "export_vel";
-}
-
-// How many frames the animation export goes through: the play range, In to Out, by the frame
-// step (at least 1).
-int FramesToExport(SceneSession& session) {
-    const XSI::Property playControl(
-        XSI::Application().GetActiveProject().GetProperties().GetItem("Play Control"));
-    if (!playControl.IsValid()) return 0;
-    const int first = static_cast<int>(playControl.GetParameterValue("In", XSI::kCurrentTimeMarker));
-    const int last = static_cast<int>(playControl.GetParameterValue("Out", XSI::kCurrentTimeMarker));
-    const long long step = std::max(1, static_cast<int>(session.Property().GetParameterValue("bframestep")));
-    return first > last ? 0 : static_cast<int>((static_cast<long long>(last) - first) / step + 1);
 }
 
 // The path with another extension, as the plug-in names the queue file: the extension is what
@@ -64,10 +53,13 @@ struct WrittenScene {
     std::string shown;  // the file the summary names: the scene file, or the queue file
 };
 
-WrittenScene WhatWasWritten(bool animation, const std::string& sceneFile, const FolderSnapshot& before) {
+// An animation's queue file is named after its frames (`frames`).
+WrittenScene WhatWasWritten(const std::optional<FrameSelection>& frames, const std::string& sceneFile,
+                            const FolderSnapshot& before) {
+    const bool animation = frames.has_value();
     WrittenScene scene;
     scene.written = FolderSnapshot(before.Folder()).WrittenSince(before);
-    scene.shown = animation ? WithExtension(sceneFile, ".lxq") : sceneFile;
+    scene.shown = animation ? WithExtension(sceneFile, QueueSuffix(*frames) + ".lxq") : sceneFile;
     const std::string shownName = std::filesystem::path(scene.shown).filename().string();
     if (!scene.written.contains(shownName)) return scene;
     if (!animation) {
@@ -119,6 +111,11 @@ int RunExport(const CommandLine& given) {
     }
     const OutputSetting output = FinalOutputSetting(commandLine, session.Property(), "fileExport");
     if (const std::string refusal = OutputRefusal(commandLine, output); !refusal.empty()) return Refuse(refusal, kExitUsage);
+    std::optional<FrameSelection> frames;
+    if (commandLine.animation) {
+        frames = ChosenAnimationFrames(session, commandLine);
+        if (!frames) return kExitUsage;
+    }
 
     // The files the scene names are placed for the scene file the export writes (with no file
     // named, the export itself refuses). What is placed stays only with a scene file written.
@@ -133,11 +130,11 @@ int RunExport(const CommandLine& given) {
     const std::string writtenFile = commandLine.animation ? sceneFile : XSI::host::FollowLinks(sceneFile);
     const FolderSnapshot before(FolderOf(writtenFile));
     if (!Interrupted()) {
-        if (commandLine.animation) session.Progress().CountFrames(FramesToExport(session));
+        if (frames) session.Progress().CountFrames(static_cast<int>(frames->Count()));
         XSI::host::PressButton(session.Property(), Button(commandLine));
     }
     const int status = session.Status();
-    const WrittenScene written = WhatWasWritten(commandLine.animation, writtenFile, before);
+    const WrittenScene written = WhatWasWritten(frames, writtenFile, before);
     if (written.sceneFiles.empty()) RemovePlacedFiles(placed);
     if (Interrupted()) return status;
 

@@ -9,8 +9,10 @@
 #include "convert_command.h"
 #include "exit_status.h"
 #include "export_command.h"
+#include "farm_command.h"
 #include "interruption.h"
 #include "preview_command.h"
+#include "queue_command.h"
 #include "render_file_command.h"
 #include "renderview_command.h"
 #include "settings_command.h"
@@ -32,6 +34,8 @@ int Run(const std::vector<std::string>& arguments) {
         case Command::RenderView: return RunRenderView(commandLine);
         case Command::Settings: return RunSettings(commandLine);
         case Command::Convert: return RunConvert(commandLine);
+        case Command::Queue: return RunQueue(commandLine);
+        case Command::Farm: return RunFarm(commandLine);
     }
     return kExitUsage;
 }

@@ -69,6 +69,19 @@ std::optional<PathMode> ReadPathMode(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<Scheduler> ReadScheduler(std::string_view text) {
+    if (text == "slurm") return Scheduler::Slurm;
+    if (text == "shell") return Scheduler::Shell;
+    return std::nullopt;
+}
+
+std::optional<int64_t> ReadChunkSize(std::string_view text) {
+    int64_t size = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (error != std::errc() || end != text.data() + text.size() || size < 1 || size > 1000000) return std::nullopt;
+    return size;
+}
+
 std::optional<Setting> ReadSetting(std::string_view text) {
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos || equals == 0) return std::nullopt;

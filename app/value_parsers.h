@@ -26,6 +26,11 @@ std::optional<std::array<double, 4>> ReadColor(std::string_view text);
 // "absolute", "relative" or "copy".
 std::optional<PathMode> ReadPathMode(std::string_view text);
 
+// "slurm" or "shell".
+std::optional<Scheduler> ReadScheduler(std::string_view text);
+// A whole number of frames from 1 to 1000000 (farm --chunk).
+std::optional<int64_t> ReadChunkSize(std::string_view text);
+
 // "NAME=VALUE" with a NAME of at least one character; the VALUE may be empty.
 struct Setting {
     std::string name, value;

@@ -159,6 +159,14 @@ std::optional<int64_t> FrameSelection::After(int64_t frame) const {
     return next;
 }
 
+int64_t FrameSelection::Count() const {
+    if (play_.Empty()) return 0;
+    if (!list_) return (play_.last - play_.first) / play_.step + 1;
+    int64_t count = 0;
+    for (std::optional<int64_t> frame = First(); frame; frame = After(*frame)) ++count;
+    return count;
+}
+
 std::vector<int64_t> FrameSelection::Frames() const {
     std::vector<int64_t> frames;
     for (std::optional<int64_t> frame = First(); frame; frame = After(*frame)) frames.push_back(*frame);

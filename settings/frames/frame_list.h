@@ -61,7 +61,8 @@ public:
     std::optional<int64_t> Last() const;
     // The selected frame after `frame`, or nothing.
     std::optional<int64_t> After(int64_t frame) const;
-    // Every selected frame, for a caller that counts or cuts them (the export itself steps
+    int64_t Count() const;
+    // Every selected frame, for a caller that cuts them (the export itself steps
     // with After, holding none).
     std::vector<int64_t> Frames() const;
 
