@@ -364,7 +364,11 @@ CommandDefinition Farm(CommandLine& out) {
                   "by absolute path, so that they run on any node that sees the same files.\n" +
                   std::string(kSettingsListHelp) + kExitStatusHelp,
         .extraNote = "farm takes one SCENE",
-        .options = {SceneArgument(out, "the bundled sample scene"),
+        .options = {{.kind = Kind::Positional,
+                     .names = "SCENE",
+                     .description = "a host scene file (.scene.json) or a model, which every task reads\n"
+                                    "(not standard input); default: the bundled sample scene",
+                     .take = [&out](const std::string& scene) { out.scenePath = scene; }},
                     {.kind = Kind::Flag,
                      .names = "--anim",
                      .description = "export the scene's animation (required: only an animation is cut\n"

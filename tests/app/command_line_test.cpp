@@ -167,7 +167,8 @@ std::string HelpOf(const std::vector<std::string>& arguments) {
 }
 
 TEST(app_command_line, EachCommandHasItsHelpByteForByte) {
-    for (const char* command : {"export", "render", "render-file", "preview", "renderview", "convert", "settings"}) {
+    for (const char* command :
+         {"export", "render", "render-file", "preview", "renderview", "convert", "settings", "queue", "farm"}) {
         SCOPED_TRACE(command);
         const std::string help = HelpOf({"help", command});
         EXPECT_TRUE(MatchesGoldenFile(help, std::filesystem::path(OSTRAKE_APP_HELP) / (std::string(command) + ".txt")));
