@@ -21,12 +21,14 @@ std::string SlurmOutput(const FarmJob& job, const std::string& pattern) {
 }
 
 // The batch scripts start in "/", which every node has: nothing in them depends on the
-// folder that the job was submitted from.
+// folder that the job was submitted from. Slurm's own output is kept only as submit-slurm.sh
+// asks (the tasks keep their logs themselves), never in "/".
 std::string SlurmChunks(const FarmJob& job) {
     return "#!/bin/sh\n"
            "#SBATCH --job-name=" + job.jobName + "\n"
            "#SBATCH --array=0-" + LastChunk(job) + "\n"
            "#SBATCH --chdir=/\n"
+           "#SBATCH --output=/dev/null\n"
            "# Task I of the job array exports chunk I of the farm job (farm/chunk.sh I).\n"
            "exec sh " + ShellWord(ChunkScript(job)) + " \"$SLURM_ARRAY_TASK_ID\"\n";
 }
@@ -35,6 +37,7 @@ std::string SlurmMerge(const FarmJob& job) {
     return "#!/bin/sh\n"
            "#SBATCH --job-name=" + job.jobName + "-merge\n"
            "#SBATCH --chdir=/\n"
+           "#SBATCH --output=/dev/null\n"
            "# The farm job's last job: merges the chunks' queue files (farm/merge.sh).\n"
            "exec sh " + ShellWord(MergeScript(job)) + "\n";
 }
