@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "scene_input.h"
 #include "scene_session.h"
 #include "shell_words.h"
+#include "terminal_text.h"
 #include "written_files.h"
 
 namespace ostrake::cli {
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 constexpr size_t kSlurmArrayTasks = 1001;
 
 int Fail(const std::string& message, int status) {
-    std::fprintf(stderr, "ostrake: %s\n", message.c_str());
+    PrintCommandMessage(message);
     return status;
 }
 
@@ -130,8 +130,7 @@ bool WriteJob(const FarmJob& job, Scheduler scheduler, std::string& error) {
 std::optional<FrameSelection> JobFrames(SceneSession& session, const CommandLine& commandLine) {
     std::optional<FrameSelection> frames = ChosenAnimationFrames(session, commandLine);
     if (frames && !frames->First()) {
-        std::fprintf(stderr, "ostrake: the play range %s holds no frame (In is after Out): nothing to farm\n",
-                     frames->Play().Text().c_str());
+        PrintCommandMessage("the play range " + frames->Play().Text() + " holds no frame (In is after Out): nothing to farm");
         return std::nullopt;
     }
     return frames;
@@ -160,16 +159,18 @@ int RunFarm(const CommandLine& commandLine) {
     // The files the scene names are placed once, before any task: every task then finds them
     // complete and names them alike.
     std::string error;
+    std::vector<std::string> placed;
     if (!MakeFoldersFor(job.sceneFile, error) ||
-        !PlaceReferencedFiles(job.sceneFile, commandLine.paths, session.Scene().embeddedImages, error) ||
+        !PlaceReferencedFiles(job.sceneFile, commandLine.paths, session.Scene().embeddedImages, placed, error) ||
         !WriteJob(job, commandLine.scheduler, error)) {
         return Fail(error, kExitLoggedError);
     }
     if (Interrupted()) return session.Status();
     if (commandLine.scheduler == Scheduler::Slurm && job.chunks.size() > kSlurmArrayTasks &&
         commandLine.verbosity != Verbosity::Quiet) {
-        std::fprintf(stderr, "ostrake: %zu chunks: Slurm takes at most %zu tasks in a job array unless its MaxArraySize "
-                             "is raised; a larger --chunk makes fewer\n", job.chunks.size(), kSlurmArrayTasks);
+        PrintCommandMessage(std::to_string(job.chunks.size()) + " chunks: Slurm takes at most " +
+                            std::to_string(kSlurmArrayTasks) +
+                            " tasks in a job array unless its MaxArraySize is raised; a larger --chunk makes fewer");
     }
     session.Messages().Summary("Wrote " + job.folder + "/SUBMIT.txt: " + Counted(job.chunks.size(), "chunk", "chunks") +
                                " of up to " + Counted(static_cast<uint64_t>(commandLine.chunk), "frame", "frames") +

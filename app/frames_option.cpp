@@ -1,8 +1,8 @@
 #include "frames_option.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "terminal_text.h"
 #include "xsi_application.h"
 #include "xsi_customproperty.h"
 #include "xsi_time.h"
@@ -27,7 +27,7 @@ std::optional<FrameSelection> ChosenAnimationFrames(SceneSession& session, const
     if (!frames) {
         const std::string shown = spec.empty() ? "\"\"" : spec;
         const std::string option = commandLine.frames ? "--frames " + shown : "bframes=" + shown;
-        std::fprintf(stderr, "ostrake: %s: %s\n", option.c_str(), error.c_str());
+        PrintCommandMessage(option + ": " + error);
     }
     return frames;
 }

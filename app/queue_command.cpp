@@ -1,6 +1,5 @@
 #include "queue_command.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -9,14 +8,13 @@
 #include "output_path.h"
 #include "queue_merge.h"
 #include "scene_files/file_writing.h"
+#include "terminal_text.h"
 #include "written_files.h"
 
 namespace ostrake::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Say(const std::string& message) { std::fprintf(stderr, "ostrake: %s\n", message.c_str()); }
 
 // The merged file's path: -o, or the animation's queue file inside the folder that -o names.
 std::string MergedPath(const std::string& output, const std::string& firstLine) {
@@ -34,18 +32,18 @@ int RunQueue(const CommandLine& commandLine) {
     MergedQueue merged;
     std::string error;
     if (!MergeQueueFiles(commandLine.queueFiles, merged, error)) {
-        Say(error);
+        PrintCommandMessage(error);
         return kExitUsage;
     }
     const std::string output = MergedPath(commandLine.outputPath, merged.text.substr(0, merged.text.find('\n')));
     if (!MakeFoldersFor(output, error) || !XSI::host::WriteWholeFile(output, merged.text, error)) {
-        Say(error);
+        PrintCommandMessage(error);
         return kExitLoggedError;
     }
     if (commandLine.verbosity != Verbosity::Quiet) {
-        for (const std::string& warning : merged.warnings) Say(warning);
+        for (const std::string& warning : merged.warnings) PrintCommandMessage(warning);
     }
-    for (const std::string& gap : merged.gaps) Say(gap);
+    for (const std::string& gap : merged.gaps) PrintCommandMessage(gap);
     messages.Summary("Wrote " + output + ": " + Counted(merged.frames, "frame", "frames") + " from " +
                      Counted(commandLine.queueFiles.size(), "queue file", "queue files"));
     return merged.gaps.empty() ? kExitSuccess : kExitLoggedError;

@@ -50,23 +50,26 @@ int64_t Survey(XSI::CRenderHairAccessor& accessor, const HairPlacement& placemen
     return leftOut;
 }
 
-// The hair files of the object's shapes, named as meshes' side files are (one file: the
-// object's name part; several: each with "_band1", "_band2", ... from the thinnest).
-std::deque<HairSideFile> OpenHairFiles(const XSI::X3DObject& hair, const std::vector<HairBands::Shape>& shapes) {
+// Where one of the object's hair files goes, and the name that the scene gives it.
+struct HairFileName {
+    std::string path, fileName;
+};
+
+// The names of the object's hair files, named as meshes' side files are (one file: the object's
+// name part; several: each with "_band1", "_band2", ... from the thinnest).
+std::vector<HairFileName> HairFileNames(const XSI::X3DObject& hair, size_t shapes) {
     ExportInProgress& run = CurrentExport();
     const SideFileStart start = SideFilesOf(State().sceneFilePath);
     const size_t room = SideFileNamePartRoom(start.name, kHairExtension.size());
-    std::deque<HairSideFile> files;
-    for (size_t i = 0; i < shapes.size(); ++i) {
+    std::vector<HairFileName> names;
+    for (size_t i = 0; i < shapes; ++i) {
         const std::string band = "_band" + text::Number(static_cast<int64_t>(i + 1));
-        const std::string part = shapes.size() == 1 ? run.sideFileNames.NamePart(hair, room, start.path + "_")
-                                                    : run.sideFileNames.NamePart(hair, band, room, start.path + "_");
+        const std::string part = shapes == 1 ? run.sideFileNames.NamePart(hair, room, start.path + "_")
+                                             : run.sideFileNames.NamePart(hair, band, room, start.path + "_");
         const std::string name = "_" + part + std::string(kHairExtension);
-        const std::string fileName = start.name + name;
-        files.emplace_back(start.path + name, fileName, static_cast<uint32_t>(shapes[i].vertices),
-                           SideFileDigest(run.reuse, hair, fileName, static_cast<int>(i)));
+        names.push_back({start.path + name, start.name + name});
     }
-    return files;
+    return names;
 }
 
 // The second reading: every strand written into its shape's file, a chunk at a time.
@@ -84,6 +87,53 @@ void WriteStrands(const RenderHairs& hairs, const HairPlacement& placement, cons
     }
 }
 
+// The object's strands as its hair files take them.
+struct HairReading {
+    const XSI::X3DObject& hair;
+    const RenderHairs& hairs;
+    const HairPlacement& placement;
+    const HairBands& bands;
+    const std::vector<HairBands::Shape>& shapes;
+};
+
+// What the object's hair files would hold, read again for their digests alone: nothing is
+// written or logged.
+std::vector<SideFileReuse::Digest> HairFileDigests(const HairReading& reading) {
+    MessageBuffer dropped;
+    const MessagesTo quiet(&dropped);
+    std::deque<HairSideFile> files;
+    for (const HairBands::Shape& shape : reading.shapes) {
+        files.emplace_back("", "", static_cast<uint32_t>(shape.vertices), SideFileDigest(reading.hair));
+    }
+    WriteStrands(reading.hairs, reading.placement, reading.bands, files);
+    std::vector<SideFileReuse::Digest> digests;
+    for (HairSideFile& file : files) digests.push_back(file.Digest());
+    return digests;
+}
+
+// The object's hair files. In an export of some of the play range's frames, a file whose
+// recalled name (one that a frame before them wrote in a whole export) holds this frame's bytes
+// is written under that name, as the whole export's frame names it.
+std::deque<HairSideFile> OpenHairFiles(const HairReading& reading) {
+    ExportInProgress& run = CurrentExport();
+    std::vector<HairFileName> names = HairFileNames(reading.hair, reading.shapes.size());
+    std::vector<SideFileReuse::Digest> digests;
+    for (size_t i = 0; i < names.size() && run.reuse; ++i) {
+        const SideFileReuse::Written* recalled = run.reuse->Unwritten(reading.hair, static_cast<int>(i));
+        if (recalled == nullptr) continue;
+        if (digests.empty()) digests = HairFileDigests(reading);
+        if (digests[i] != recalled->digest) continue;
+        names[i].path = names[i].path.substr(0, names[i].path.size() - names[i].fileName.size()) + recalled->file;
+        names[i].fileName = recalled->file;
+    }
+    std::deque<HairSideFile> files;
+    for (size_t i = 0; i < names.size(); ++i) {
+        files.emplace_back(names[i].path, names[i].fileName, static_cast<uint32_t>(reading.shapes[i].vertices),
+                           SideFileDigest(run.reuse, reading.hair, names[i].fileName, static_cast<int>(i)));
+    }
+    return files;
+}
+
 // Whether every shape's vertices can be counted in its file's 32 bits; logs the error if not.
 bool FitsTheFileFormat(const std::string& name, const std::vector<HairBands::Shape>& shapes) {
     for (const HairBands::Shape& shape : shapes) {
@@ -95,39 +145,72 @@ bool FitsTheFileFormat(const std::string& name, const std::vector<HairBands::Sha
     return true;
 }
 
+// The object's hair as its files lay it out: placed, surveyed and banded by radius.
+struct HairLayout {
+    explicit HairLayout(const XSI::X3DObject& hair)
+        : name(hair.GetName().Str()), global(GlobalTransformation(hair)), placement(global) {}
+
+    const std::string name;
+    const XSI::MATH::CTransformation global;
+    const HairPlacement placement;
+    std::string toWorld;
+    HairBands bands;
+    std::vector<HairBands::Shape> shapes;
+};
+
+// Reads the strands from `first` for the layout; false when the object writes no file: a value
+// of its transformation is not finite, no strand is left or a shape would not fit (each said).
+bool LayOut(HairLayout& layout, XSI::CRenderHairAccessor& first) {
+    const FiniteCheck check;
+    layout.toWorld = ToWorldText(layout.global);
+    if (!check.Passed()) {
+        ReportNotFinite("Hair", layout.name);
+        EachLoggedChunk(first, [](const XSI::CRenderHairAccessor&) {});
+        return false;
+    }
+    if (const int64_t leftOut = Survey(first, layout.placement, layout.bands); leftOut > 0) {
+        ReportNotFinite("Hair", layout.name, "loses " + text::Number(leftOut) + " strands");
+    }
+    layout.shapes = layout.bands.Shapes();
+    if (layout.shapes.empty() || !FitsTheFileFormat(layout.name, layout.shapes)) return false;
+    if (layout.bands.Split()) {
+        Log("Hair " + layout.name + ": strand radii from " + text::Number(static_cast<float>(layout.bands.Thinnest())) +
+            " to " + text::Number(static_cast<float>(layout.bands.Thickest())) +
+            " differ by more than a factor of two; written as " +
+            text::Number(static_cast<int64_t>(layout.shapes.size())) + " shapes by radius band");
+    }
+    return true;
+}
+
 }  // namespace
 
 void QueueHairCurves(const XSI::X3DObject& hair, const RenderHairs& hairs, XSI::CRenderHairAccessor& first,
                      const std::string& materialName, PieceStream& out) {
-    const std::string name = hair.GetName().Str();
-    const XSI::MATH::CTransformation global = GlobalTransformation(hair);
-    const HairPlacement placement(global);
-    const FiniteCheck check;
-    const std::string toWorld = ToWorldText(global);
-    if (!check.Passed()) {
-        ReportNotFinite("Hair", name);
-        EachLoggedChunk(first, [](const XSI::CRenderHairAccessor&) {});
-        return;
-    }
-    HairBands bands;
-    if (const int64_t leftOut = Survey(first, placement, bands); leftOut > 0) {
-        ReportNotFinite("Hair", name, "loses " + text::Number(leftOut) + " strands");
-    }
-    const std::vector<HairBands::Shape> shapes = bands.Shapes();
-    if (shapes.empty() || !FitsTheFileFormat(name, shapes)) return;
-    if (bands.Split()) {
-        Log("Hair " + name + ": strand radii from " + text::Number(static_cast<float>(bands.Thinnest())) + " to " +
-            text::Number(static_cast<float>(bands.Thickest())) + " differ by more than a factor of two; written as " +
-            text::Number(static_cast<int64_t>(shapes.size())) + " shapes by radius band");
-    }
-    std::deque<HairSideFile> files = OpenHairFiles(hair, shapes);
-    WriteStrands(hairs, placement, bands, files);
-    const std::string placed = placement.WorldSpace() ? std::string() : toWorld;
-    for (size_t i = 0; i < shapes.size(); ++i) {
+    HairLayout layout(hair);
+    if (!LayOut(layout, first)) return;
+    const HairReading reading{hair, hairs, layout.placement, layout.bands, layout.shapes};
+    std::deque<HairSideFile> files = OpenHairFiles(reading);
+    WriteStrands(hairs, layout.placement, layout.bands, files);
+    const std::string placed = layout.placement.WorldSpace() ? std::string() : layout.toWorld;
+    for (size_t i = 0; i < layout.shapes.size(); ++i) {
         auto shape = std::make_shared<const std::string>(
-            HairShapeText(files[i].Finish(), shapes[i].radius, placed, materialName));
+            HairShapeText(files[i].Finish(), layout.shapes[i].radius, placed, materialName));
         out.Queue(shape->size(), shape->size(), [shape](BodyWriter& w) { w.Append(*shape); });
     }
+}
+
+std::vector<HairFileIdentity> HairCurveFiles(const XSI::X3DObject& hair, const RenderHairs& hairs,
+                                             XSI::CRenderHairAccessor& first) {
+    MessageBuffer dropped;
+    const MessagesTo quiet(&dropped);
+    HairLayout layout(hair);
+    if (!LayOut(layout, first)) return {};
+    const std::vector<HairFileName> names = HairFileNames(hair, layout.shapes.size());
+    const std::vector<SideFileReuse::Digest> digests =
+        HairFileDigests({hair, hairs, layout.placement, layout.bands, layout.shapes});
+    std::vector<HairFileIdentity> files;
+    for (size_t i = 0; i < names.size(); ++i) files.push_back({names[i].fileName, digests[i]});
+    return files;
 }
 
 }  // namespace ostrake

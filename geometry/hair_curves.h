@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "export/common/side_file_reuse.h"
 
 #include "geometry/hair_reading.h"
 #include "geometry/piece_stream.h"
@@ -16,5 +19,16 @@ namespace ostrake {
 // shape elements are queued on `out`.
 void QueueHairCurves(const XSI::X3DObject& hair, const RenderHairs& hairs, XSI::CRenderHairAccessor& first,
                      const std::string& materialName, PieceStream& out);
+
+// One hair file that an object's export would write: its name in the scene and its digest.
+struct HairFileIdentity {
+    std::string fileName;
+    SideFileReuse::Digest digest;
+};
+// The hair files that QueueHairCurves would write for the object at the export time, by shape,
+// named in the current export; the strands are read as it reads them, and nothing is written or
+// logged.
+std::vector<HairFileIdentity> HairCurveFiles(const XSI::X3DObject& hair, const RenderHairs& hairs,
+                                             XSI::CRenderHairAccessor& first);
 
 }  // namespace ostrake

@@ -8,7 +8,8 @@
 namespace ostrake {
 
 HairSideFile::HairSideFile(const std::string& path, std::string fileName, uint32_t vertices, SideFileDigest digest)
-    : writer_(path, HairFileHeader(vertices)), digest_(std::move(digest)), fileName_(std::move(fileName)) {
+    : digest_(std::move(digest)), fileName_(std::move(fileName)) {
+    if (!digest_.Only()) writer_.emplace(path, HairFileHeader(vertices));
     digest_.Note(HairFileHeader(vertices));
 }
 
@@ -23,17 +24,22 @@ void HairSideFile::QueueHeld() {
     strandQueued_ = true;
     digest_.Note(held_.positions);
     digest_.Note(held_.strandSizes);
+    if (!writer_) {
+        held_ = HairPiece{};
+        return;
+    }
     auto piece = std::make_shared<const HairPiece>(std::exchange(held_, HairPiece{}));
-    writer_.Queue(BytesOf(piece->positions) + BytesOf(piece->strandSizes), HairPieceBytes(*piece),
+    writer_->Queue(BytesOf(piece->positions) + BytesOf(piece->strandSizes), HairPieceBytes(*piece),
                   [piece](BodyWriter& out) { PutHairPiece(out, *piece); });
 }
 
 std::string HairSideFile::Finish() {
+    if (!writer_) return fileName_;
     if (digest_.NamesEarlierFile()) {
-        writer_.Abandon();
+        writer_->Abandon();
         return digest_.EarlierFile();
     }
-    writer_.Finish();
+    writer_->Finish();
     return fileName_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,11 +29,14 @@ constexpr const char* kEnDash = "\u2013";
 constexpr int64_t kFramesLookedFor = 10000;
 
 // The frame step as the loop uses it: never below 1, so the loop always ends.
-int64_t FrameStep() {
+int64_t FrameStep() { return std::max(Settings().bframestep, 1); }
+
+// Says when the loop steps by 1 in place of a step below 1, as it takes its first step.
+void SayFrameStep() {
     const int step = Settings().bframestep;
-    if (step >= 1) return step;
-    Log("Frame step " + std::to_string(step) + " is below 1; the animation export steps by 1", XSI::siWarningMsg);
-    return 1;
+    if (step < 1) {
+        Log("Frame step " + std::to_string(step) + " is below 1; the animation export steps by 1", XSI::siWarningMsg);
+    }
 }
 
 // The queue file beside fileExport ("<fileExport without extension><suffix>.lxq"), listing the
@@ -129,6 +133,7 @@ FramesDone ExportFrames(const FrameSelection& selection) {
     FrameWarnings warnings;
     FrameSeries frames;
     int64_t notGoneThrough = play.first;  // the earliest play frame after those gone through
+    bool stepSaid = false;
     for (std::optional<int64_t> frame = selection.First(); frame; frame = selection.After(*frame)) {
         RecallSkippedFrames(frames, {*frame - play.step, notGoneThrough, play.step});
         if (Settings().loglevel) Log(" PLAY FRAME: " + std::to_string(*frame));
@@ -140,6 +145,7 @@ FramesDone ExportFrames(const FrameSelection& selection) {
         if (outcome == ExportOutcome::Failed) done.failed = *frame;
         if (outcome == ExportOutcome::Failed || outcome == ExportOutcome::Cancelled) break;
         notGoneThrough = *frame + play.step;
+        if (!std::exchange(stepSaid, true)) SayFrameStep();
         warnings.NextFrame();
     }
     return done;

@@ -20,7 +20,9 @@ using XSI::host::ObjectId;
 
 // An animation of frames 1 to 10 where side files stay, change and come back: the floor never
 // moves; the box moves from 1 to 4, rests until 8 and moves again; the ball moves away from 1
-// to 3 and is back from 5 on, where it was at frame 1; the cube is subdivided and rests.
+// to 3 and is back from 5 on, where it was at frame 1; the cube is subdivided and rests. With
+// hair curves, the fur rests and the mane (two hair files, thin and thick strands, in world
+// space) moves from 1 to 5 and rests.
 class AnimationRangeTest : public PluginTest {
 protected:
     void SetUp() override {
@@ -34,6 +36,8 @@ protected:
         scene.SetMesh(cube, CubeMesh(true));
         const ObjectId approximation = scene.AddProperty(cube, "Geometry Approximation");
         scene.SetParameter(approximation, "gapproxmordrsl", XSI::CValue(1), XSI::CValue::siInt4);
+        Hair(scene, "fur", {0.2f, 0.2f}, {});
+        Hair(scene, "mane", {0.1f, 0.5f}, {{1, 0}, {5, 2}});
         const ObjectId rig = scene.AddObject(scene.Root(), "Camera_Root", "CameraRoot");
         const ObjectId camera = scene.AddObject(rig, "Camera", "camera");
         scene.AddObject(rig, "Camera_Interest", "CameraInterest");
@@ -47,6 +51,29 @@ protected:
         const ObjectId object = scene.AddObject(scene.Root(), name, "polymsh");
         scene.SetMesh(object, CubeMesh());
         XSI::host::LocalTransform motion;
+        motion.translation[0].keys = std::move(keys);
+        scene.SetTransform(object, motion);
+    }
+
+    // Two strands of three vertices, with these radii; moving along X by the keys.
+    static void Hair(XSI::host::SceneBuilder& scene, const std::string& name, std::vector<float> radii,
+                     std::vector<XSI::host::AnimKey> keys) {
+        const ObjectId object = scene.AddObject(scene.Root(), name, "hair");
+        XSI::host::HairData hair;
+        for (size_t strand = 0; strand < radii.size(); ++strand) {
+            hair.strandSizes.push_back(3);
+            for (int vertex = 0; vertex < 3; ++vertex) {
+                hair.positions.push_back({static_cast<float>(strand), static_cast<float>(vertex) * 0.5f, 0});
+                hair.radii.push_back(radii[strand]);
+            }
+        }
+        scene.SetHair(object, std::move(hair));
+        scene.SetParameter(object, "TotalHairs", XSI::CValue(static_cast<int>(radii.size())));
+        scene.SetParameter(object, "RenderPercentage", XSI::CValue(100));
+        if (keys.empty()) return;
+        // Scaled unevenly, the strands are written in world space: the file moves with them.
+        XSI::host::LocalTransform motion;
+        motion.scaling[1] = 2.0;
         motion.translation[0].keys = std::move(keys);
         scene.SetTransform(object, motion);
     }
@@ -78,8 +105,9 @@ struct RangeCase {
 };
 
 // Each frame file of a range is the whole export's, byte for byte, and every side file it names
-// is there beside it with the whole export's bytes, however the range begins; in both formats
-// and with a frame step. The range's queue file lists its frames in order.
+// (meshes' and hair files) is there beside it with the whole export's bytes, however the range
+// begins; in both formats, with hair as spheres and as curves, and with a frame step. The
+// range's queue file lists its frames in order.
 TEST_F(AnimationRangeTest, EveryFrameFileOfARangeIsTheWholeExports) {
     const RangeCase cases[] = {
         {"1-3", {1, 2, 3}},
@@ -93,8 +121,9 @@ TEST_F(AnimationRangeTest, EveryFrameFileOfARangeIsTheWholeExports) {
     for (const bool ply : {false, true}) {
         for (const int step : {1, 3}) {
             Set("bplymesh", ply);
+            Set("bhaircurves", ply);
             Set("bframestep", step);
-            const std::string label = std::string(ply ? "PLY" : "OBJ") + ", step " + std::to_string(step);
+            const std::string label = std::string(ply ? "PLY, hair curves" : "OBJ") + ", step " + std::to_string(step);
             const std::map<std::string, std::string> whole = Export(temp_.Path() / ("whole " + label), "");
             for (const RangeCase& c : cases) {
                 SCOPED_TRACE(label + ", frames " + c.frames);
@@ -128,13 +157,16 @@ TEST_F(AnimationRangeTest, EveryFrameFileOfARangeIsTheWholeExports) {
 // as the whole export does, and writes that file itself; an object that changes at its first
 // frame writes its own.
 TEST_F(AnimationRangeTest, ARangeWritesTheRestingObjectsFilesUnderTheWholeExportsNames) {
+    Set("bhaircurves", true);
     const std::map<std::string, std::string> range = Export(temp_.Path() / "range", "7-8");
     const std::set<std::string> named = NamedFiles(range.at("shot_7.xml"));
-    EXPECT_EQ(named, (std::set<std::string>{"shot_1_floor.obj", "shot_4_box.obj", "shot_5_ball.obj", "shot_1_cube.obj"}));
+    const std::set<std::string> expected = {"shot_1_floor.obj",        "shot_4_box.obj",          "shot_5_ball.obj",
+                                            "shot_1_cube.obj",         "shot_1_fur.hair",         "shot_5_mane_band1.hair",
+                                            "shot_5_mane_band2.hair"};
+    EXPECT_EQ(named, expected);
     EXPECT_EQ(NamedFiles(range.at("shot_8.xml")), named);
-    for (const char* file : {"shot_1_floor.obj", "shot_1_floor.mtl", "shot_4_box.obj", "shot_5_ball.obj", "shot_1_cube.obj"}) {
-        EXPECT_TRUE(range.contains(file)) << file;
-    }
+    for (const std::string& file : expected) EXPECT_TRUE(range.contains(file)) << file;
+    EXPECT_TRUE(range.contains("shot_1_floor.mtl"));
     EXPECT_FALSE(range.contains("shot_7_floor.obj"));
     EXPECT_NE(ReadFile(temp_.Path() / "range" / "shot_1_floor.obj").find("mtllib shot_1_floor.mtl\n"), std::string::npos);
     EXPECT_EQ(State().queueFilePath, (temp_.Path() / "range" / "shot_7-8.lxq").string());
