@@ -31,9 +31,9 @@ std::string JobLogs(const fs::path& logs) {
     return text;
 }
 
-// The frame files, their side files and the merged queue file of the job are those of one whole
-// export of the animation, byte for byte; the job's scripts ran from "/" on the node, in an
-// output folder whose path holds a blank and a quote.
+// The frame files, their side files (meshes' and hair files) and the merged queue file of the job
+// are those of one whole export of the animation, byte for byte; the job's scripts ran from "/"
+// on the node, in an output folder whose path holds a blank and a quote.
 TEST(farm_slurm, AJobArrayInChunksWritesTheWholeExportsFiles) {
     LocalSlurm slurm;
     if (const std::string fault = slurm.Start(); !fault.empty()) {
@@ -43,11 +43,14 @@ TEST(farm_slurm, AJobArrayInChunksWritesTheWholeExportsFiles) {
     const TempFolder temp;
     const fs::path scene = WriteAnimatedSample(temp.Path() / "scene", 10);
     const fs::path whole = temp.Path() / "whole";
-    const OstrakeRun exported = RunOstrake({"export", scene.string(), "--anim", "-o", (whole / "sample.xml").string()});
+    // The hair as curves: hair files too are named across frames.
+    const OstrakeRun exported = RunOstrake(
+        {"export", scene.string(), "--anim", "--set", "bhaircurves=true", "-o", (whole / "sample.xml").string()});
     ASSERT_EQ(exported.exitStatus, 0) << exported.err;
 
     const fs::path job = temp.Path() / "farm job's out";
-    const OstrakeRun farm = RunOstrake({"farm", scene.string(), "--anim", "--chunk", "3", "-o", job.string() + "/"});
+    const OstrakeRun farm = RunOstrake({"farm", scene.string(), "--anim", "--chunk", "3", "--set", "bhaircurves=true",
+                                        "-o", job.string() + "/"});
     ASSERT_EQ(farm.exitStatus, 0) << farm.err;
     const OstrakeRun submitted = RunOstrake({(job / "farm" / "submit-slurm.sh").string()},
                                             RunOptions("/", {slurm.ConfigurationVariable()}).Program("/bin/sh"));
