@@ -6,25 +6,56 @@
 namespace XSI {
 
 // The host's arrays of plain numbers. GetArray gives the values in one block, for readers
-// that walk millions of them.
+// that walk millions of them. A few values (a triangle's indices) are held in the array itself,
+// so that the many small arrays of a mesh's triangles cost no allocation.
 template <typename T>
 class CNumberArray {
 public:
     CNumberArray() = default;
-    explicit CNumberArray(int count) : items_(static_cast<size_t>(count < 0 ? 0 : count)) {}
+    explicit CNumberArray(int count) { Resize(count); }
 
-    int GetCount() const { return static_cast<int>(items_.size()); }
-    void Resize(int count) { items_.resize(static_cast<size_t>(count < 0 ? 0 : count)); }
-    void Add(T value) { items_.push_back(value); }
-    const T& operator[](int index) const { return items_[static_cast<size_t>(index)]; }
-    T& operator[](int index) { return items_[static_cast<size_t>(index)]; }
-    const T* GetArray() const { return items_.data(); }
-    T* GetArray() { return items_.data(); }
+    int GetCount() const { return small_ ? count_ : static_cast<int>(items_.size()); }
+    void Resize(int count) {
+        const int size = count < 0 ? 0 : count;
+        if (small_ && size <= kSmall) {
+            for (int i = count_; i < size; ++i) inline_[i] = T();
+            count_ = size;
+            return;
+        }
+        ToItems();
+        items_.resize(static_cast<size_t>(size));
+    }
+    void Add(T value) {
+        if (small_ && count_ < kSmall) {
+            inline_[count_++] = value;
+            return;
+        }
+        ToItems();
+        items_.push_back(value);
+    }
+    const T& operator[](int index) const { return GetArray()[index]; }
+    T& operator[](int index) { return GetArray()[index]; }
+    const T* GetArray() const { return small_ ? inline_ : items_.data(); }
+    T* GetArray() { return small_ ? inline_ : items_.data(); }
 
     // The host fills arrays by taking over a vector.
-    void Assign(std::vector<T> values) { items_ = std::move(values); }
+    void Assign(std::vector<T> values) {
+        items_ = std::move(values);
+        small_ = false;
+    }
 
 private:
+    static constexpr int kSmall = 4;
+
+    void ToItems() {
+        if (!small_) return;
+        items_.assign(inline_, inline_ + count_);
+        small_ = false;
+    }
+
+    bool small_ = true;
+    int count_ = 0;
+    T inline_[kSmall] = {};
     std::vector<T> items_;
 };
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "xsi_arrays.h"
 #include "xsi_geometryaccessor.h"
 #include "xsi_math.h"
 #include "xsi_siobject.h"
@@ -64,6 +65,9 @@ public:
 
     bool IsValid() const { return set_ != nullptr; }
     CTriangleVertexRefArray GetPoints() const { return CTriangleVertexRefArray(set_, index_); }
+    // The indices of the points (vertices) at its three corners, in the corners' order; corners
+    // of different polygons that meet at a point give the same index.
+    CLongArray GetIndexArray() const;
     int32_t GetIndex() const { return index_; }
 
 private:

@@ -57,6 +57,15 @@ TriangleVertex CTriangleVertexRefArray::GetItem(int index) const {
     return TriangleVertex(set_, set_->triangleNodes[static_cast<size_t>(triangle_) * 3 + static_cast<size_t>(index)]);
 }
 
+CLongArray Triangle::GetIndexArray() const {
+    CLongArray points;
+    if (!set_) return points;
+    const int32_t* nodes = set_->triangleNodes.data() + static_cast<size_t>(index_) * 3;
+    points.Resize(3);
+    for (int k = 0; k < 3; ++k) points[k] = set_->VertexOf(nodes[k]);
+    return points;
+}
+
 int CTriangleRefArray::GetCount() const { return set_ ? static_cast<int>(set_->TriangleCount()) : 0; }
 
 Triangle CTriangleRefArray::GetItem(int index) const {

@@ -115,6 +115,34 @@ TEST(GeometryTest, CornersCarryTheMeshsNormalsAndUVsOrComputedNormals) {
     EXPECT_LT(left.GetX(), 0.0);  // tilted halfway between the two faces
 }
 
+// A triangle names the vertices at its corners: corners of two polygons that meet at a vertex
+// are nodes of their own, with the vertex's index and position.
+TEST(GeometryTest, TrianglesNameTheVerticesAtTheirCorners) {
+    SceneBuilder scene;
+    MeshData fold;
+    fold.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 1}, {2, 1, 1}};
+    fold.polygonSizes = {4, 4};
+    fold.polygonVertices = {0, 1, 2, 3, 1, 4, 5, 2};
+    XSI::CTriangleRefArray triangles = AddMesh(scene, fold).GetActivePrimitive().GetGeometry().GetTriangles();
+    ASSERT_EQ(triangles.GetCount(), 4);
+    std::vector<int32_t> vertices, nodes;
+    for (int t = 0; t < triangles.GetCount(); ++t) {
+        const XSI::CLongArray indices = triangles.GetItem(t).GetIndexArray();
+        ASSERT_EQ(indices.GetCount(), 3);
+        const XSI::CTriangleVertexRefArray points = triangles.GetItem(t).GetPoints();
+        for (int k = 0; k < 3; ++k) {
+            vertices.push_back(indices[k]);
+            nodes.push_back(points.GetItem(k).GetIndex());
+            const XSI::host::Vec3& position = fold.positions[static_cast<size_t>(indices[k])];
+            EXPECT_EQ(points.GetItem(k).GetPosition().GetX(), position[0]);
+            EXPECT_EQ(points.GetItem(k).GetPosition().GetZ(), position[2]);
+        }
+    }
+    EXPECT_EQ(vertices, (std::vector<int32_t>{0, 1, 2, 0, 2, 3, 1, 4, 5, 1, 5, 2}));
+    EXPECT_EQ(nodes, (std::vector<int32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+    EXPECT_EQ(XSI::Triangle().GetIndexArray().GetCount(), 0);
+}
+
 TEST(GeometryTest, ObjectsWithoutAMeshHaveNoTriangles) {
     SceneBuilder scene;
     ObjectId empty = scene.AddObject(scene.Root(), "empty", "polymsh");
