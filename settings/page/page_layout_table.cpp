@@ -97,6 +97,7 @@ constexpr LayoutStep kMainTab[] = {
     EndGroup(),
     Group("Geometry"),
     Item("bplymesh", "Use PLY format ( by Default is OBJ )"),
+    Item("bplybinary", "Binary PLY"),
     Row(),
     Item("smooth_mesh", "Export normal data"),
     Item("over_geo", "Override Geometry"),

@@ -80,8 +80,9 @@ constexpr const char* kAcceleratorControls[] = {"bmaxprimsperleaf", "bfullsweept
 constexpr const char* kTgaControls[] = {"mode_rtga", "tga_gamut"};
 constexpr const char* kExrControls[] = {"mode_Znorm"};
 constexpr const char* kPngControls[] = {"mode_rpng", "save_png_16", "png_gamut"};
+constexpr const char* kPlyControls[] = {"bplybinary"};
 
-// Hides a file type's controls, and shows them again while that type is saved.
+// Hides a file type's controls, and shows them again while that type is written.
 void FileTypeControls(Names controls, bool saved) {
     HideAll(controls);
     if (saved) ShowAll(controls);
@@ -127,6 +128,7 @@ void ImageFormatRule(const XSI::CString&, XSI::Parameter&, XSI::PPGEventContext&
     FileTypeControls(kTgaControls, settings.save_tga);
     FileTypeControls(kExrControls, settings.save_exr);
     FileTypeControls(kPngControls, settings.save_png);
+    FileTypeControls(kPlyControls, settings.bplymesh);
     RequestRefresh(context);
 }
 

@@ -164,6 +164,24 @@ TEST_F(VisibilityRulesTest, EachImageFileTypeShowsItsControlsWhileItIsSaved) {
     EXPECT_EQ(ImageFileControls(property_), (Labels{"TGA", "EXR", "PNG"}));
 }
 
+// The binary switch applies to PLY side files only: it is on the page while PLY is chosen, also
+// when a page opens with PLY on.
+TEST_F(VisibilityRulesTest, BinaryPlyIsShownWhilePlyIsChosen) {
+    AddSettingsProperty(true);
+    const Labels objControls = {"Use PLY format ( by Default is OBJ )", "Export normal data", "Override Geometry"};
+    const Labels plyControls = {"Use PLY format ( by Default is OBJ )", "Binary PLY", "Export normal data",
+                                "Override Geometry"};
+    EXPECT_EQ(ShownIn(property_, "Geometry"), objControls);
+    Set("bplymesh", true);
+    EXPECT_EQ(ShownIn(property_, "Geometry"), plyControls);
+    Set("bplymesh", false);
+    EXPECT_EQ(ShownIn(property_, "Geometry"), objControls);
+
+    XSI::CustomProperty(property_).PutParameterValue("bplymesh", true);
+    OpenPage();
+    EXPECT_EQ(ShownIn(property_, "Geometry"), plyControls);
+}
+
 // At page open the rules run in the walk over the parameters, before the later parameters are
 // stored: the sampler rule runs before bexpert is, so it follows the record's earlier value.
 TEST_F(VisibilityRulesTest, PageOpenShowsWhatTheWalkLeaves) {
