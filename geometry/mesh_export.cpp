@@ -63,7 +63,7 @@ struct MeshReading {
           material(mesh.GetMaterial()),
           level(SubdivisionLevelToWrite(mesh, geometry)),
           global(GlobalTransformation(mesh)),
-          type(MeshFileTypeFor(Settings().bplymesh)) {}
+          type(MeshFileTypeFor(Settings().bplymesh, Settings().bplybinary)) {}
 
     MeshSideFile File(const XSI::X3DObject& mesh, std::string path, SideFileDigest digest) const {
         return {.path = std::move(path),
@@ -107,7 +107,7 @@ std::string RecalledFileToWrite(const ExportInProgress& run, const XSI::X3DObjec
 std::string MeshSideFileName(SideFileNames& names, const XSI::X3DObject& mesh, const std::string& scenePath) {
     const SideFileStart start = SideFilesOf(scenePath);
     return start.name + "_" + names.NamePart(mesh, SideFileNamePartRoom(start.name), start.path + "_") + "." +
-           std::string(MeshFileTypeFor(Settings().bplymesh).name);
+           std::string(MeshFileTypeFor(Settings().bplymesh, Settings().bplybinary).name);
 }
 
 std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& mesh) {

@@ -8,8 +8,9 @@ MeshFileFormat::~MeshFileFormat() = default;
 
 void MeshFileFormat::Open(const MeshContent& content) {
     if (file_.digest.Active()) {
+        const std::string encoding = Encoding().empty() ? "" : " " + std::string(Encoding());
         file_.digest.Note(std::string(content.form == MeshForm::kTriangles ? "triangles " : "indexed ") +
-                          std::string(file_.type) + (content.normals ? " normals" : "") +
+                          std::string(file_.type) + encoding + (content.normals ? " normals" : "") +
                           (content.uvs ? " uvs" : "") + " " + std::to_string(content.rows) + " " +
                           std::to_string(content.faces));
     }

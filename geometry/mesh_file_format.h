@@ -24,12 +24,13 @@ struct VertexKinds {
 //   names a vertex and a node for each corner;
 // - rows: one row for each distinct vertex, normal and UV that corners use; a face names a row
 //   for each corner.
-// In the triangle form, where every corner is a vertex and a node of its own, the two are one.
+// In the triangle form, where every corner is a vertex and a node of its own, the two are one,
+// unless the format shares the corners that are one vertex (SharesTriangleCorners).
 enum class VertexLayout { kLists, kRows };
 
 // What a side file holds, as its header and its digest take it: the form, the kinds of vertex
-// data beside the positions, and the counts of vertex rows (corners in the triangle form,
-// vertices or rows in the indexed form) and of faces.
+// data beside the positions, and the counts of vertex rows (corners in the triangle form, or its
+// shared rows; vertices or rows in the indexed form) and of faces.
 struct MeshContent {
     MeshForm form = MeshForm::kTriangles;
     bool normals = false, uvs = false;
@@ -69,6 +70,13 @@ public:
     MeshFileFormat& operator=(const MeshFileFormat&) = delete;
 
     virtual VertexLayout Layout() const = 0;
+    // Whether the triangle form writes the corners that are one vertex (the host's vertex, with
+    // the same written normal and UV) as one row, its faces naming rows; else every corner is a
+    // row of its own.
+    virtual bool SharesTriangleCorners() const { return false; }
+    // What sets this writer's files apart from those of another writer of the same type (its
+    // encoding), for the digest; empty for none.
+    virtual std::string_view Encoding() const { return {}; }
     // The passes over the corners of the triangle form, in order, with the kinds each brings.
     virtual std::vector<VertexKinds> Passes(const MeshContent& content) const = 0;
     // Whether the indexed form writes the accessor's UVs: from whether the material has a UV

@@ -6,16 +6,22 @@
 namespace ostrake {
 namespace {
 
-template <typename Format>
-std::unique_ptr<MeshFileFormat> Make(MeshSideFile& file) {
-    return std::make_unique<Format>(file);
+std::unique_ptr<MeshFileFormat> MakeObj(MeshSideFile& file) { return std::make_unique<ObjSideFile>(file); }
+
+template <PlyEncoding encoding>
+std::unique_ptr<MeshFileFormat> MakePly(MeshSideFile& file) {
+    return std::make_unique<PlySideFile>(file, encoding);
 }
 
-constexpr MeshFileType kObj{"obj", &Make<ObjSideFile>};
-constexpr MeshFileType kPly{"ply", &Make<PlySideFile>};
+constexpr MeshFileType kObj{"obj", &MakeObj};
+constexpr MeshFileType kPly{"ply", &MakePly<PlyEncoding::kAscii>};
+constexpr MeshFileType kBinaryPly{"ply", &MakePly<PlyEncoding::kBinary>};
 
 }  // namespace
 
-const MeshFileType& MeshFileTypeFor(bool bplymesh) { return bplymesh ? kPly : kObj; }
+const MeshFileType& MeshFileTypeFor(bool bplymesh, bool bplybinary) {
+    if (!bplymesh) return kObj;
+    return bplybinary ? kBinaryPly : kPly;
+}
 
 }  // namespace ostrake

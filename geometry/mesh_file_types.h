@@ -13,7 +13,8 @@ struct MeshFileType {
     std::unique_ptr<MeshFileFormat> (*make)(MeshSideFile& file);
 };
 
-// The format that the settings ask for: PLY with "bplymesh" on, else OBJ.
-const MeshFileType& MeshFileTypeFor(bool bplymesh);
+// The format that the settings ask for: PLY with "bplymesh" on (binary with "bplybinary" on
+// too), else OBJ.
+const MeshFileType& MeshFileTypeFor(bool bplymesh, bool bplybinary);
 
 }  // namespace ostrake

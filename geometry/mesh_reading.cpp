@@ -45,6 +45,27 @@ void NormalTransform::Apply(double x, double y, double z, Number* out) const {
 template void NormalTransform::Apply<double>(double, double, double, double*) const;
 template void NormalTransform::Apply<float>(double, double, double, float*) const;
 
+void ReadCorner(const XSI::TriangleVertex& point, const XSI::MATH::CTransformation& global,
+                const NormalTransform& normalTransform, CornerRequest request, double* position, double* normal,
+                double* uv) {
+    if (request.positions) {
+        XSI::MATH::CVector3 world;
+        world.MulByTransformation(point.GetPosition(), global);
+        position[0] = world.GetX();
+        position[1] = world.GetY();
+        position[2] = world.GetZ();
+    }
+    if (request.normals) {
+        const XSI::MATH::CVector3 local = point.GetNormal();
+        normalTransform.Apply(local.GetX(), local.GetY(), local.GetZ(), normal);
+    }
+    if (request.uvs) {
+        const XSI::CUV coordinate = point.GetUV();
+        uv[0] = coordinate.u;
+        uv[1] = coordinate.v;
+    }
+}
+
 void ReadCorners(const XSI::CTriangleRefArray& triangles, int first, int count, const XSI::MATH::CTransformation& global,
                  const NormalTransform& normalTransform, CornerRequest request, CornerMesh& piece) {
     const size_t corners = static_cast<size_t>(count) * 3;
@@ -56,24 +77,10 @@ void ReadCorners(const XSI::CTriangleRefArray& triangles, int first, int count, 
     for (int t = first; t < first + count; ++t) {
         const XSI::CTriangleVertexRefArray points = triangles.GetItem(t).GetPoints();
         for (int k = 0; k < 3; ++k, ++corner) {
-            const XSI::TriangleVertex point = points.GetItem(k);
-            if (request.positions) {
-                XSI::MATH::CVector3 position;
-                position.MulByTransformation(point.GetPosition(), global);
-                double* p = &piece.positions[corner * 3];
-                p[0] = position.GetX();
-                p[1] = position.GetY();
-                p[2] = position.GetZ();
-            }
-            if (request.normals) {
-                const XSI::MATH::CVector3 normal = point.GetNormal();
-                normalTransform.Apply(normal.GetX(), normal.GetY(), normal.GetZ(), &piece.normals[corner * 3]);
-            }
-            if (request.uvs) {
-                const XSI::CUV uv = point.GetUV();
-                piece.uvs[corner * 2] = uv.u;
-                piece.uvs[corner * 2 + 1] = uv.v;
-            }
+            ReadCorner(points.GetItem(k), global, normalTransform, request,
+                       request.positions ? &piece.positions[corner * 3] : nullptr,
+                       request.normals ? &piece.normals[corner * 3] : nullptr,
+                       request.uvs ? &piece.uvs[corner * 2] : nullptr);
         }
     }
 }

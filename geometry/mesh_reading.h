@@ -28,6 +28,10 @@ private:
 struct CornerRequest {
     bool positions = false, normals = false, uvs = false;
 };
+// One corner: what is asked for goes to `position` (3 values), `normal` (3) and `uv` (2).
+void ReadCorner(const XSI::TriangleVertex& point, const XSI::MATH::CTransformation& global,
+                const NormalTransform& normalTransform, CornerRequest request, double* position, double* normal,
+                double* uv);
 void ReadCorners(const XSI::CTriangleRefArray& triangles, int first, int count, const XSI::MATH::CTransformation& global,
                  const NormalTransform& normalTransform, CornerRequest request, CornerMesh& piece);
 

@@ -6,6 +6,10 @@
 
 namespace ostrake {
 
+// The triangle form is read from the host and handed on in pieces of this many triangles, so
+// that the export holds a few pieces at a time whatever the size of the mesh.
+constexpr int kTrianglesPerPiece = 8192;
+
 // Runs `piece(first, count)` over [0, total) in pieces of `step`; false as soon as one is.
 template <typename Piece>
 bool EachPiece(int64_t total, int64_t step, Piece piece) {

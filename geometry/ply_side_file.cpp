@@ -3,32 +3,47 @@
 #include <memory>
 
 #include "geometry/pieces.h"
-#include "geometry/ply_writer.h"
+#include "geometry/ply_binary_writer.h"
 
 namespace ostrake {
+namespace {
+
+// What one vertex row and one face take in the binary encoding.
+size_t BinaryRowBytes(bool normals, bool uvs) { return 4 * (3 + (normals ? 3 : 0) + (uvs ? 2 : 0)); }
+constexpr size_t kBinaryFaceBytes = 1 + 3 * 4;
+
+}  // namespace
 
 void PlySideFile::Start(const MeshContent& content) {
     normals_ = content.normals;
     uvs_ = content.uvs;
-    MakeFile(PlyHeader(content.rows, content.faces, content.normals, content.uvs));
+    MakeFile(PlyHeader(content.rows, content.faces, content.normals, content.uvs, encoding_));
 }
 
 template <typename Real>
 void PlySideFile::QueueRows(VertexPiece<Real>&& piece) {
     auto rows = std::make_shared<VertexPiece<Real>>(std::move(piece));
     const size_t count = rows->positions.size() / 3;
-    Out().Queue(BytesOf(rows->positions) + BytesOf(rows->normals) + BytesOf(rows->uvs), count * kLineBytes,
-                [rows, count, normals = normals_, uvs = uvs_](BodyWriter& w) {
-                    WritePlyRows(w, rows->positions.data(), normals ? rows->normals.data() : nullptr,
-                                 uvs ? rows->uvs.data() : nullptr, count);
+    const bool binary = encoding_ == PlyEncoding::kBinary;
+    const size_t rowBytes = binary ? BinaryRowBytes(normals_, uvs_) : kLineBytes;
+    Out().Queue(BytesOf(rows->positions) + BytesOf(rows->normals) + BytesOf(rows->uvs), count * rowBytes,
+                [rows, count, binary, normals = normals_, uvs = uvs_](BodyWriter& w) {
+                    const Real* n = normals ? rows->normals.data() : nullptr;
+                    const Real* uv = uvs ? rows->uvs.data() : nullptr;
+                    if (binary) WritePlyBinaryRows(w, rows->positions.data(), n, uv, count);
+                    else WritePlyRows(w, rows->positions.data(), n, uv, count);
                 });
 }
 
 void PlySideFile::QueueFaces(FacePiece&& piece) {
     auto faces = std::make_shared<FacePiece>(std::move(piece));
-    Out().Queue(BytesOf(faces->vertices), static_cast<size_t>(faces->count) * kLineBytes, [faces](BodyWriter& w) {
-        WritePlyFaces(w, faces->vertices.empty() ? nullptr : faces->vertices.data(), faces->first,
-                      static_cast<size_t>(faces->count));
+    const bool binary = encoding_ == PlyEncoding::kBinary;
+    const size_t faceBytes = binary ? kBinaryFaceBytes : kLineBytes;
+    Out().Queue(BytesOf(faces->vertices), static_cast<size_t>(faces->count) * faceBytes, [faces, binary](BodyWriter& w) {
+        const int32_t* rows = faces->vertices.empty() ? nullptr : faces->vertices.data();
+        const size_t count = static_cast<size_t>(faces->count);
+        if (binary) WritePlyBinaryFaces(w, rows, faces->first, count);
+        else WritePlyFaces(w, rows, faces->first, count);
     });
 }
 

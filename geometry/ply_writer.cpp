@@ -1,32 +1,25 @@
 #include "geometry/ply_writer.h"
 
 #include "export/common/scene_text.h"
+#include "geometry/ply_values.h"
 
 namespace ostrake {
-namespace {
-
-// Three values of a row as the floats that the header declares.
-template <typename Real>
-void AsFloats(const Real* values, float* floats) {
-    for (int i = 0; i < 3; ++i) floats[i] = static_cast<float>(values[i]);
-}
-
-}  // namespace
 
 template <typename Real>
 void WritePlyRows(BodyWriter& out, const double* positions, const Real* normals, const Real* uvs, size_t count) {
     for (size_t r = 0; r < count; ++r) {
         float values[3];
-        AsFloats(positions + r * 3, values);
+        PlyTriple(positions + r * 3, values);
         char* at = out.Number(out.Line(), values[0]);
         at = out.Numbers(at, values + 1, 2);
         if (normals) {
-            AsFloats(normals + r * 3, values);
+            PlyTriple(normals + r * 3, values);
             at = out.Numbers(at, values, 3);
         }
         if (uvs) {
-            const float flipped[2] = {static_cast<float>(uvs[r * 2]), 0.0f - static_cast<float>(uvs[r * 2 + 1])};
-            at = out.Numbers(at, flipped, 2);
+            float uv[2];
+            PlyUV(uvs + r * 2, uv);
+            at = out.Numbers(at, uv, 2);
         }
         out.EndLine(Put(at, '\n'));
     }
@@ -47,11 +40,10 @@ void WritePlyFaces(BodyWriter& out, const int32_t* rows, int64_t firstTriangle, 
     }
 }
 
-std::string PlyHeader(int64_t vertexCount, int64_t faceCount, bool normals, bool uvs) {
-    std::string header =
-        "ply\n"
-        "format ascii 1.0\n"
-        "comment created with Ostrake; Velorin Exporter for Autodesk Softimage\n";
+std::string PlyHeader(int64_t vertexCount, int64_t faceCount, bool normals, bool uvs, PlyEncoding encoding) {
+    std::string header = "ply\n";
+    header += encoding == PlyEncoding::kBinary ? "format binary_little_endian 1.0\n" : "format ascii 1.0\n";
+    header += "comment created with Ostrake; Velorin Exporter for Autodesk Softimage\n";
     header += "element vertex " + text::Number(vertexCount) + "\n";
     header += "property float x\nproperty float y\nproperty float z\n";
     if (normals) header += "property float nx\nproperty float ny\nproperty float nz\n";

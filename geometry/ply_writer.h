@@ -6,8 +6,8 @@
 
 namespace ostrake {
 
-// The PLY syntax for the pieces of a body. The header declares every property a float, and
-// each value is written as that float: the shortest text of the single-precision value.
+// The PLY syntax for the pieces of an ASCII body. The header declares every property a float,
+// and each value is written as that float: the shortest text of the single-precision value.
 
 // `count` vertex rows: x y z, then nx ny nz when `normals` is given, then u and the negated v
 // when `uvs` is given; each array holds three (normals, positions) or two (UVs) values a row.
@@ -18,7 +18,13 @@ void WritePlyRows(BodyWriter& out, const double* positions, const Real* normals,
 // without them, the corners from 3 x `firstTriangle` on.
 void WritePlyFaces(BodyWriter& out, const int32_t* rows, int64_t firstTriangle, size_t triangleCount);
 
-// The ASCII header, whose properties follow the switches.
-std::string PlyHeader(int64_t vertexCount, int64_t faceCount, bool normals, bool uvs);
+// How the rows of a PLY file are written: as text, or as little-endian floats and unsigned
+// integers.
+enum class PlyEncoding { kAscii, kBinary };
+
+// The header, whose properties follow the switches; the same in both encodings but for its
+// format line.
+std::string PlyHeader(int64_t vertexCount, int64_t faceCount, bool normals, bool uvs,
+                      PlyEncoding encoding = PlyEncoding::kAscii);
 
 }  // namespace ostrake

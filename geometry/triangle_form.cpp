@@ -6,13 +6,11 @@
 #include "geometry/generated_uvs.h"
 #include "geometry/mesh_reading.h"
 #include "geometry/pieces.h"
+#include "geometry/shared_corners.h"
+#include "geometry/shared_triangle_form.h"
 
 namespace ostrake {
 namespace {
-
-// The corners are read and handed on in pieces of this many triangles, so that the export
-// holds a few pieces at a time whatever the size of the mesh.
-constexpr int kTrianglesPerPiece = 8192;
 
 // The host's triangulation in world space, read a pass at a time. A mesh with generated UVs
 // gets them in place of the host's: from the positions, once the box of them all is known.
@@ -88,6 +86,9 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
     const bool generate = GeneratesUVs(hasUVs, file);
     const MeshContent content{MeshForm::kTriangles, file.normals, hasUVs || generate, int64_t{3} * triangleCount,
                               triangleCount};
+    if (format.SharesTriangleCorners() && content.rows <= SharedCorners::kMaxCorners) {
+        return WriteSharedTriangleForm(triangles, global, generate, content, format);
+    }
     const std::vector<VertexKinds> passes = format.Passes(content);
     CornerReading reading(triangles, global, generate);
     if (!reading.BoxBefore(passes)) return false;

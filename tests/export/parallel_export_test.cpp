@@ -102,14 +102,17 @@ protected:
 TEST_F(ParallelExportTest, ManyThreadsWriteTheFilesAndTheLogOfOne) {
     BuildScene();
     struct Form {
-        bool ply, curves;
+        bool ply, binary, curves;
         const char* folder;
         const char* failing;  // the side file in the middle that cannot be written
     };
-    for (const Form form : {Form{false, false, "", "scene_sheet11.obj"}, Form{true, false, "-ply", "scene_sheet11.ply"},
-                            Form{false, true, "-curves", "scene_fur.hair"}}) {
+    for (const Form form : {Form{false, false, false, "", "scene_sheet11.obj"},
+                            Form{true, false, false, "-ply", "scene_sheet11.ply"},
+                            Form{true, true, false, "-binary-ply", "scene_sheet11.ply"},
+                            Form{false, false, true, "-curves", "scene_fur.hair"}}) {
         SCOPED_TRACE(form.folder);
         Set("bplymesh", form.ply);
+        Set("bplybinary", form.binary);
         Set("bhaircurves", form.curves);
         const fs::path serial = temp_.Path() / ("serial" + std::string(form.folder)),
                        parallel = temp_.Path() / ("parallel" + std::string(form.folder));

@@ -63,5 +63,28 @@ TEST_F(AssimpReadbackTest, SideFilesReadBackWithTheirCounts) {
     EXPECT_EQ(plySmooth.faces, 192) << plySmooth.output;
 }
 
+// Another reader takes the binary side files with their shared rows: a cube with hard edges
+// keeps a vertex per face at each corner, the subdivided cube's rows are the ASCII file's.
+TEST_F(AssimpReadbackTest, BinarySideFilesReadBackWithTheirSharedCounts) {
+    OSTRAKE_REQUIRE_TOOL("assimp", "assimp version");
+    AddMesh("cube", CubeMesh(true));
+    Subdivide(AddMesh("smooth", CubeMesh(true)), 2);
+    Prepare();
+    Set("smooth_mesh", true);
+    Set("bplymesh", true);
+    Set("bplybinary", true);
+    Press("export_vel");
+    const AssimpCounts cube = AssimpInfo(temp_ / "scene_cube.ply");
+    ASSERT_TRUE(cube.read) << cube.output;
+    EXPECT_EQ(cube.vertices, 24) << cube.output;
+    EXPECT_EQ(cube.faces, 12) << cube.output;
+    const std::string ply = ReadFile(temp_ / "scene_smooth.ply");
+    const int rows = std::stoi(ply.substr(ply.find("element vertex ") + 15));
+    const AssimpCounts smooth = AssimpInfo(temp_ / "scene_smooth.ply");
+    ASSERT_TRUE(smooth.read) << smooth.output;
+    EXPECT_EQ(smooth.vertices, rows) << smooth.output;
+    EXPECT_EQ(smooth.faces, 192) << smooth.output;
+}
+
 }  // namespace
 }  // namespace ostrake::testing

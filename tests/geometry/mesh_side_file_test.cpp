@@ -125,7 +125,7 @@ struct FrameCase {
 };
 
 // In an animation export a mesh whose side file would hold the same bytes as the last frame's is
-// not written again, in both forms and both formats: the frame's shape names the earlier file
+// not written again, in both forms and every format: the frame's shape names the earlier file
 // (which, for OBJ, keeps naming its own MTL). A mesh that moves is written for every frame.
 TEST_F(MeshSideFileTest, AnUnchangedMeshIsWrittenOnceInAnAnimation) {
     const FrameCase cases[] = {
@@ -144,13 +144,19 @@ TEST_F(MeshSideFileTest, AnUnchangedMeshIsWrittenOnceInAnAnimation) {
     }
     scene_.SetPlayControl(1, 2, 1);
     Prepare();
-    for (const std::string extension : {"obj", "ply"}) {
+    struct Format {
+        std::string extension;
+        bool binary;
+    };
+    for (const Format& format : {Format{"obj", false}, Format{"ply", false}, Format{"ply", true}}) {
+        const std::string& extension = format.extension;
         Set("bplymesh", extension == "ply");
+        Set("bplybinary", format.binary);
         for (const std::string& entry : FolderEntries(temp_.Path())) fs::remove_all(temp_.Path() / entry);
         Press("export_ani");
         const std::string secondFrame = ReadFile(temp_ / "scene_2.xml");
         for (const FrameCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " " + extension);
+            SCOPED_TRACE(std::string(c.name) + " " + extension + (format.binary ? " binary" : ""));
             const std::string first = "scene_1_" + std::string(c.name) + "." + extension;
             const std::string second = "scene_2_" + std::string(c.name) + "." + extension;
             ASSERT_TRUE(fs::exists(temp_ / first));
