@@ -1,7 +1,8 @@
 // Benchmark of whole exports, each next to a plain `dd` of the same number of bytes run by the
 // same process right after it, so that both meet the same disk and the same load:
 //
-//   mesh       one mesh of 2 000 000 triangles (node normals and UVs), as OBJ and as PLY
+//   mesh       one mesh of 2 000 000 triangles (node normals and UVs), as OBJ, as PLY and as
+//              binary PLY
 //   meshes     200 meshes of 10 000 triangles, as OBJ, on one thread and on every core; the two
 //              exports must give the same bytes
 //   hair       100 000 hairs of 10 segments, a sphere per vertex
@@ -159,12 +160,19 @@ void ExportOneMesh(const fs::path& folder, int rounds) {
     const ObjectId grid = scene.AddObject(scene.Root(), "grid", "polymsh");
     scene.SetMesh(grid, BuildGrid(1000));
     Activate(scene);
-    for (bool ply : {false, true}) {
-        ostrake::Settings().bplymesh = ply;
-        Rounds(ply ? "one mesh of 2000000 triangles, PLY" : "one mesh of 2000000 triangles, OBJ",
-               folder / (ply ? "mesh-ply" : "mesh-obj"), rounds);
+    struct Format {
+        const char* name;
+        bool ply, binary;
+    };
+    for (const Format format : {Format{"OBJ", false, false}, Format{"PLY", true, false}, Format{"binary PLY", true, true}}) {
+        ostrake::Settings().bplymesh = format.ply;
+        ostrake::Settings().bplybinary = format.binary;
+        const std::string name = format.name;
+        std::string folderName = "mesh-" + name;
+        std::replace(folderName.begin(), folderName.end(), ' ', '-');
+        Rounds("one mesh of 2000000 triangles, " + name, folder / folderName, rounds);
     }
-    ostrake::Settings().bplymesh = false;
+    ostrake::Settings().bplymesh = ostrake::Settings().bplybinary = false;
 }
 
 bool SameFiles(const fs::path& a, const fs::path& b) {

@@ -1,5 +1,6 @@
 // Benchmark of the mesh side files: builds a grid of about two million triangles with node
-// normals and UVs in the stand-in host and exports it in triangle form, as OBJ and as PLY.
+// normals and UVs in the stand-in host and exports it in triangle form, as OBJ, as PLY and as
+// binary PLY.
 // Prints, per format and round: seconds, output bytes, MB/s (10^6 bytes of output per second)
 // and memory: the process's peak, and the export's peak above what the process held before it,
 // next to the size of the geometry record (the corner mesh). Each format is exported three
@@ -10,7 +11,8 @@
 //
 // --grid N: N x N quads (default 1000: 2 000 000 triangles). --folder: where the side files
 // go (default a new folder under /tmp, removed at the end). --binary-ply: also saves the mesh,
-// corner by corner as the side files hold it, as a binary PLY file for other tools.
+// corner by corner as the ASCII PLY side file holds it (unshared), as a binary PLY file for
+// other tools. Last, the binary PLY's size and best time next to the ASCII PLY's.
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -73,33 +75,46 @@ struct Result {
     size_t bytes = 0;
 };
 
-Result ExportOnce(const XSI::X3DObject& object, const fs::path& folder, bool ply, size_t recordBytes, int round) {
-    ostrake::Settings().bplymesh = ply;
+// A format of the side files, as the settings choose it.
+struct Format {
+    const char* label;  // in the round lines
+    const char* key;    // in the result line
+    bool ply, binary;
+};
+
+constexpr Format kFormats[] = {{"OBJ", "obj", false, false}, {"PLY", "ply", true, false},
+                               {"binary PLY", "binary-ply", true, true}};
+
+Result ExportOnce(const XSI::X3DObject& object, const fs::path& folder, const Format& format, size_t recordBytes,
+                  int round) {
+    ostrake::Settings().bplymesh = format.ply;
+    ostrake::Settings().bplybinary = format.binary;
     const Measured m = Measure([&] { ExportMeshAlone(object); });
     const double seconds = m.seconds;
 
     Result result{seconds, 0};
+    const bool ply = format.ply;
     for (const char* extension : ply ? std::vector<const char*>{".ply"} : std::vector<const char*>{".obj", ".mtl"}) {
         result.bytes += fs::file_size(folder / (std::string("bench_grid") + extension));
     }
     std::printf("%s round %d: %.3f s (processor: %.3f s user, %.3f s system), %zu bytes, %.1f MB/s; peak memory "
                 "%.1f MiB (getrusage), export peak above its start %.1f MiB = geometry record %.1f MiB + %.1f MiB\n",
-                ply ? "PLY" : "OBJ", round, seconds, m.user, m.system, result.bytes,
+                format.label, round, seconds, m.user, m.system, result.bytes,
                 static_cast<double>(result.bytes) / seconds / 1e6, MiB(PeakMemoryBytes()), MiB(m.peakAbove),
                 MiB(recordBytes), MiB(m.peakAbove) - MiB(recordBytes));
     return result;
 }
 
-void ExportAs(const XSI::X3DObject& object, const fs::path& folder, bool ply, size_t recordBytes) {
+Result ExportAs(const XSI::X3DObject& object, const fs::path& folder, const Format& format, size_t recordBytes) {
     Result first, best;
     for (int round = 1; round <= 3; ++round) {
-        const Result result = ExportOnce(object, folder, ply, recordBytes, round);
+        const Result result = ExportOnce(object, folder, format, recordBytes, round);
         if (round == 1) first = best = result;
         if (result.seconds < best.seconds) best = result;
     }
     // One line for scripts: the first round and the best.
-    std::printf("result %s first=%.6f best=%.6f bytes=%zu\n", ply ? "ply" : "obj", first.seconds, best.seconds,
-                first.bytes);
+    std::printf("result %s first=%.6f best=%.6f bytes=%zu\n", format.key, first.seconds, best.seconds, first.bytes);
+    return best;
 }
 
 }  // namespace
@@ -134,8 +149,12 @@ int main(int argc, char** argv) {
     ostrake::State().sceneFilePath = (folder / "bench.xml").string();
     // positions and normals: 3 doubles per corner; UVs: 2 doubles per corner
     const size_t recordBytes = triangles * 3 * (3 + 3 + 2) * sizeof(double);
-    ExportAs(grid3d, folder, false, recordBytes);
-    ExportAs(grid3d, folder, true, recordBytes);
+    std::vector<Result> best;
+    for (const Format& format : kFormats) best.push_back(ExportAs(grid3d, folder, format, recordBytes));
+    const Result& ascii = best[1];
+    const Result& binary = best[2];
+    std::printf("binary PLY: %.2f times smaller than PLY, best round %.2f times faster\n",
+                static_cast<double>(ascii.bytes) / static_cast<double>(binary.bytes), ascii.seconds / binary.seconds);
 
     if (ownFolder) fs::remove_all(folder);
     return 0;
