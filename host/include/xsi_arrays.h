@@ -14,16 +14,16 @@ public:
     CNumberArray() = default;
     explicit CNumberArray(int count) { Resize(count); }
 
-    int GetCount() const { return small_ ? count_ : static_cast<int>(items_.size()); }
+    int GetCount() const { return static_cast<int>(small_ ? count_ : items_.size()); }
     void Resize(int count) {
-        const int size = count < 0 ? 0 : count;
+        const size_t size = count < 0 ? 0 : static_cast<size_t>(count);
         if (small_ && size <= kSmall) {
-            for (int i = count_; i < size; ++i) inline_[i] = T();
+            for (size_t i = count_; i < size; ++i) inline_[i] = T();
             count_ = size;
             return;
         }
         ToItems();
-        items_.resize(static_cast<size_t>(size));
+        items_.resize(size);
     }
     void Add(T value) {
         if (small_ && count_ < kSmall) {
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    static constexpr int kSmall = 4;
+    static constexpr size_t kSmall = 4;
 
     void ToItems() {
         if (!small_) return;
@@ -54,7 +54,7 @@ private:
     }
 
     bool small_ = true;
-    int count_ = 0;
+    size_t count_ = 0;
     T inline_[kSmall] = {};
     std::vector<T> items_;
 };
