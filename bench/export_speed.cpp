@@ -2,7 +2,7 @@
 // same process right after it, so that both meet the same disk and the same load:
 //
 //   mesh       one mesh of 2 000 000 triangles (node normals and UVs), as OBJ, as PLY and as
-//              binary PLY
+//              binary PLY, with a closing note that compares the binary PLY with the ASCII one
 //   meshes     200 meshes of 10 000 triangles, as OBJ, on one thread and on every core; the two
 //              exports must give the same bytes
 //   hair       100 000 hairs of 10 segments, a sphere per vertex
@@ -162,17 +162,24 @@ void ExportOneMesh(const fs::path& folder, int rounds) {
     Activate(scene);
     struct Format {
         const char* name;
+        const char* folder;
         bool ply, binary;
     };
-    for (const Format format : {Format{"OBJ", false, false}, Format{"PLY", true, false}, Format{"binary PLY", true, true}}) {
+    std::vector<Round> best;
+    for (const Format format : {Format{"OBJ", "mesh-obj", false, false}, Format{"PLY", "mesh-ply", true, false},
+                                Format{"binary PLY", "mesh-binary-ply", true, true}}) {
         ostrake::Settings().bplymesh = format.ply;
         ostrake::Settings().bplybinary = format.binary;
-        const std::string name = format.name;
-        std::string folderName = "mesh-" + name;
-        std::replace(folderName.begin(), folderName.end(), ' ', '-');
-        Rounds("one mesh of 2000000 triangles, " + name, folder / folderName, rounds);
+        best.push_back(Best(Rounds("one mesh of 2000000 triangles, " + std::string(format.name), folder / format.folder,
+                                   rounds)));
     }
     ostrake::Settings().bplymesh = ostrake::Settings().bplybinary = false;
+    const Round& ascii = best[1];
+    const Round& binary = best[2];
+    std::printf("binary PLY against PLY: %zu bytes against %zu (%.1f times smaller), best %.3f s against %.3f s "
+                "(%.1f times faster)\n",
+                binary.bytes, ascii.bytes, static_cast<double>(ascii.bytes) / static_cast<double>(binary.bytes),
+                binary.seconds, ascii.seconds, ascii.seconds / binary.seconds);
 }
 
 bool SameFiles(const fs::path& a, const fs::path& b) {
