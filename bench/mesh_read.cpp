@@ -1,8 +1,8 @@
 // Benchmark of the mesh files that host scene files name: the benchmark mesh of about two
 // million triangles (node normals and UVs) is written as a binary PLY file (one row per vertex,
 // float x y z nx ny nz u v, and uchar/uint faces) and exported as the OBJ and the PLY side file
-// (ASCII). Each file is then read back into a host mesh by the fast reader of mesh files and by
-// assimp (the model importer's reader), `--rounds` rounds each. Prints, per file, reader and
+// (ASCII and binary). Each file is then read back into a host mesh by the fast reader of mesh
+// files and by assimp (the model importer's reader), `--rounds` rounds each. Prints, per file, reader and
 // round: seconds, MB/s (10^6 bytes of file per second) and the read's peak memory above what the
 // process held before it; then the best of each reader, how many times faster the fast one is,
 // and whether both gave the same mesh.
@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Reader = bool (*)(const std::string&, XSI::host::MeshData&, size_t&, std::string&);
+using Reader = bool (*)(const std::string&, XSI::host::MeshData&, size_t&, std::string&, std::vector<std::string>*);
 
 // The best seconds of a reader over the rounds, and the mesh of the last round.
 double ReadRounds(const fs::path& file, const char* name, Reader reader, int rounds, XSI::host::MeshData& mesh) {
@@ -44,7 +44,7 @@ double ReadRounds(const fs::path& file, const char* name, Reader reader, int rou
         std::string error;
         size_t dropped = 0;
         bool ok = false;
-        const ostrake::bench::Measured measured = ostrake::bench::Measure([&] { ok = reader(file.string(), mesh, dropped, error); });
+        const ostrake::bench::Measured measured = ostrake::bench::Measure([&] { ok = reader(file.string(), mesh, dropped, error, nullptr); });
         if (!ok) {
             std::printf("%s, %s: cannot read: %s\n", file.filename().c_str(), name, error.c_str());
             return 0;
@@ -112,6 +112,13 @@ void WriteBinaryPly(const XSI::host::MeshData& grid, const fs::path& file) {
     std::ofstream(file, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
+// The side files that the benchmark exports, each named after its scene file.
+struct SideFile {
+    const char* scene;
+    bool ply, binary;
+};
+const std::vector<SideFile> kSideFiles = {{"ply", true, false}, {"obj", false, false}, {"binary", true, true}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,16 +148,18 @@ int main(int argc, char** argv) {
         scene.SetMesh(object, std::move(mesh));
         scene.Activate();
         ostrake::Settings().smooth_mesh = true;
-        ostrake::State().sceneFilePath = (folder / "bench.xml").string();
-        for (bool ply : binaryOnly ? std::initializer_list<bool>{} : std::initializer_list<bool>{false, true}) {
-            ostrake::Settings().bplymesh = ply;
+        // Each side file under a scene name of its own, so that no export replaces another's.
+        for (const SideFile& side : binaryOnly ? std::vector<SideFile>{} : kSideFiles) {
+            ostrake::Settings().bplymesh = side.ply;
+            ostrake::Settings().bplybinary = side.binary;
+            ostrake::State().sceneFilePath = (folder / (std::string(side.scene) + ".xml")).string();
             ostrake::bench::ExportMeshAlone(XSI::X3DObject(scene.Ref(object)));
         }
     }
     std::printf("mesh: %d triangles with node normals and UVs; the side files in triangle form\n", 2 * grid * grid);
     CompareReaders(folder / "bench_grid_binary.ply", rounds);
-    if (!binaryOnly) {
-        for (const char* extension : {".ply", ".obj"}) CompareReaders(folder / (std::string("bench_grid") + extension), rounds);
+    for (const SideFile& side : binaryOnly ? std::vector<SideFile>{} : kSideFiles) {
+        CompareReaders(folder / (std::string(side.scene) + "_grid" + (side.ply ? ".ply" : ".obj")), rounds);
     }
     if (ownFolder) fs::remove_all(folder);
     return 0;
