@@ -1,5 +1,7 @@
 #include "geometry/shared_corners.h"
 
+#include <algorithm>
+
 namespace ostrake {
 namespace {
 
@@ -13,7 +15,9 @@ constexpr size_t kRowsSearchedInTurn = 16;
 
 bool SharedCorners::AddOther(uint32_t corner, uint32_t vertex) {
     if (vertex >= slots_.size()) {
-        slots_.resize(size_t{vertex} + 1, kNone);
+        // Grown by half again at least, so that the vertices of a mesh, met in about their
+        // order, take few growths.
+        slots_.resize(std::max(size_t{vertex} + 1, slots_.size() + slots_.size() / 2), kNone);
         slots_[vertex] = corner;
         ++rows_;
         return true;
