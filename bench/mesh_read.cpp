@@ -44,7 +44,8 @@ double ReadRounds(const fs::path& file, const char* name, Reader reader, int rou
         std::string error;
         size_t dropped = 0;
         bool ok = false;
-        const ostrake::bench::Measured measured = ostrake::bench::Measure([&] { ok = reader(file.string(), mesh, dropped, error, nullptr); });
+        const ostrake::bench::Measured measured =
+            ostrake::bench::Measure([&] { ok = reader(file.string(), mesh, dropped, error, nullptr); });
         if (!ok) {
             std::printf("%s, %s: cannot read: %s\n", file.filename().c_str(), name, error.c_str());
             return 0;

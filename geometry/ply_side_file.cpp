@@ -39,9 +39,9 @@ void PlySideFile::QueueFaces(FacePiece&& piece) {
     auto faces = std::make_shared<FacePiece>(std::move(piece));
     const bool binary = encoding_ == PlyEncoding::kBinary;
     const size_t faceBytes = binary ? kBinaryFaceBytes : kLineBytes;
-    Out().Queue(BytesOf(faces->vertices), static_cast<size_t>(faces->count) * faceBytes, [faces, binary](BodyWriter& w) {
+    const size_t count = static_cast<size_t>(faces->count);
+    Out().Queue(BytesOf(faces->vertices), count * faceBytes, [faces, count, binary](BodyWriter& w) {
         const int32_t* rows = faces->vertices.empty() ? nullptr : faces->vertices.data();
-        const size_t count = static_cast<size_t>(faces->count);
         if (binary) WritePlyBinaryFaces(w, rows, faces->first, count);
         else WritePlyFaces(w, rows, faces->first, count);
     });

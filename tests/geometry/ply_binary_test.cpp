@@ -57,7 +57,8 @@ MeshData Sphere(int segments, int rings, bool withUVs) {
         const double polar = std::numbers::pi * r / rings;
         for (int s = 0; s < segments; ++s) {
             const double around = 2 * std::numbers::pi * s / segments;
-            mesh.positions.push_back({std::sin(polar) * std::cos(around), std::cos(polar), -std::sin(polar) * std::sin(around)});
+            mesh.positions.push_back(
+                {std::sin(polar) * std::cos(around), std::cos(polar), -std::sin(polar) * std::sin(around)});
         }
     }
     const int south = static_cast<int>(mesh.positions.size());
@@ -68,7 +69,8 @@ MeshData Sphere(int segments, int rings, bool withUVs) {
         for (const auto& [r, s] : corners) {
             mesh.polygonVertices.push_back(at(r, s));
             const bool pole = r == 0 || r == rings;
-            if (withUVs) mesh.nodeUVs.push_back({pole ? poleU : static_cast<double>(s) / segments, 1.0 - double(r) / rings, 0});
+            const double u = pole ? poleU : static_cast<double>(s) / segments;
+            if (withUVs) mesh.nodeUVs.push_back({u, 1.0 - static_cast<double>(r) / rings, 0});
         }
     };
     for (int s = 0; s < segments; ++s) {
@@ -238,7 +240,8 @@ TEST_F(PlyBinaryTest, AMeshWithANumberThatIsNotFiniteLeavesNoFile) {
     ExportPly("quad", true);
     EXPECT_EQ(FolderEntries(temp_.Path()), (std::set<std::string>{"scene.xml", "scene_quad.ply"}));
     EXPECT_EQ(ReadPly(Side("scene_quad.ply")).vertexCount, 4);
-    EXPECT_EQ(CountLogged("Mesh huge is left out: a value of its transformation, geometry or parameters is not finite"), 1);
+    EXPECT_EQ(CountLogged("Mesh huge is left out: a value of its transformation, geometry or parameters is not finite"),
+              1);
 }
 
 // In an animation an earlier frame's side file stands in only for a file of the same encoding:

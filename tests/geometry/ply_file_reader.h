@@ -42,7 +42,8 @@ inline bool ReadBinaryBody(const std::string& bytes, size_t at, int properties, 
     }
     for (int64_t f = 0; f < ply.faceCount; ++f) {
         if (at + 13 > bytes.size() || data[at] != 3) return false;
-        ply.faces.push_back({LittleEndian32(data + at + 1), LittleEndian32(data + at + 5), LittleEndian32(data + at + 9)});
+        const unsigned char* corners = data + at + 1;
+        ply.faces.push_back({LittleEndian32(corners), LittleEndian32(corners + 4), LittleEndian32(corners + 8)});
         at += 13;
     }
     return at == bytes.size();
