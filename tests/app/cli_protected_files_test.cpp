@@ -99,7 +99,9 @@ TEST_F(app_cli_protected, OutputsThatAreNotFilesAreRefused) {
         EXPECT_EQ(FolderEntries(temp_.Path()), before);
         EXPECT_EQ(fs::status(temp_.Path() / "pipe").type(), fs::file_type::fifo);
         EXPECT_EQ(fs::status(temp_.Path() / "socket").type(), fs::file_type::socket);
-        if (device) EXPECT_EQ(fs::status(temp_.Path() / "null").type(), fs::file_type::character);
+        if (device) {
+            EXPECT_EQ(fs::status(temp_.Path() / "null").type(), fs::file_type::character);
+        }
     }
 }
 

@@ -18,7 +18,7 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 struct ListedSetting {
     std::string type, defaultText, range;
-    std::map<std::string, std::string> values;  // a list's values as listed, with their labels
+    std::map<std::string, std::string> values = {};  // a list's values as listed, with their labels
 };
 
 // The rows of the settings table, by name; a string default keeps its quotes. The indented

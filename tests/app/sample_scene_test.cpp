@@ -37,7 +37,9 @@ TEST(app_sample_scene, ExportsExactlyItsGoldenFiles) {
     std::set<std::string> expected = FolderEntries(golden);
     expected.erase("README.md");
     const std::set<std::string> written = FolderEntries(temp.Path());
-    if (!UpdatingGoldenFiles()) EXPECT_EQ(written, expected);
+    if (!UpdatingGoldenFiles()) {
+        EXPECT_EQ(written, expected);
+    }
     for (const std::string& name : written) {
         EXPECT_TRUE(MatchesGoldenFile(WithSourceFolderAsToken(ReadFile(temp.Path() / name)), golden / name)) << name;
     }

@@ -296,7 +296,9 @@ TEST_F(HairCurvesTest, AnUnchangedHairFileIsWrittenOnceInAnAnimation) {
         ASSERT_TRUE(fs::exists(temp_ / first));
         EXPECT_EQ(fs::exists(temp_ / second), c.rewritten);
         EXPECT_NE(secondFrame.find("value=\"" + (c.rewritten ? second : first) + "\""), std::string::npos);
-        if (c.rewritten) EXPECT_NE(ReadFile(temp_ / first), ReadFile(temp_ / second));
+        if (c.rewritten) {
+            EXPECT_NE(ReadFile(temp_ / first), ReadFile(temp_ / second));
+        }
     }
     EXPECT_NE(secondFrame.find("<matrix value=\"2 0 0 3 0 2 0 0 0 0 2 0 0 0 0 1\"/>"), std::string::npos)
         << secondFrame;
