@@ -19,27 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using XSI::host::ObjectId;
 
-// A wavy sheet of n x n quads, optionally with UVs; its normals are the host's.
-XSI::host::MeshData WavySheet(int n, bool withUVs) {
-    XSI::host::MeshData mesh;
-    for (int j = 0; j <= n; ++j) {
-        for (int i = 0; i <= n; ++i) {
-            mesh.positions.push_back({i * 0.1, j * 0.07, 0.05 * std::sin(i * 0.7) * std::cos(j * 0.3)});
-        }
-    }
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            mesh.polygonSizes.push_back(4);
-            for (int v : {j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1, (j + 1) * (n + 1) + i}) {
-                mesh.polygonVertices.push_back(v);
-                if (!withUVs) continue;
-                mesh.nodeUVs.push_back({static_cast<double>(v % (n + 1)) / n, static_cast<double>(v / (n + 1)) / n, 0});
-            }
-        }
-    }
-    return mesh;
-}
-
 // The whole mesh read from the host at once, with normals and UVs (generated ones from the box
 // of every position): what a side file holds however it was read.
 CornerMesh WholeMesh(const XSI::X3DObject& object, bool generated) {
