@@ -31,6 +31,16 @@ protected:
         scene_.SetParameter(approximation, "gapproxmordrsl", XSI::CValue(level), XSI::CValue::siInt4);
         return approximation;
     }
+    // A material whose rough dielectric is anisotropic, so its meshes write generated UVs.
+    XSI::host::ObjectId AnisotropicMaterial() {
+        const XSI::host::ObjectId brushed = scene_.AddMaterial("Brushed");
+        const XSI::host::ObjectId metal = scene_.AddShader(brushed, "Metal", "Velorin.vel_dielectric.1.0");
+        scene_.SetParameter(metal, "rough", true);
+        scene_.SetParameter(metal, "distrib", 3);
+        scene_.SetParameter(metal, "alphaU", 0.05);
+        scene_.SetParameter(metal, "alphaV", 0.3);
+        return brushed;
+    }
     // Activates the scene and adds the settings property, once; fileExport is temp_/scene.xml.
     void Prepare() {
         if (prepared_) return;

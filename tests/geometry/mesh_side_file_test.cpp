@@ -42,18 +42,7 @@ struct ReadingCase {
     size_t objPasses;  // passes over the host for OBJ: 1 (read once) or 3 (once per kind of line)
 };
 
-class MeshSideFileTest : public MeshSceneTest {
-protected:
-    ObjectId AnisotropicMaterial() {
-        const ObjectId brushed = scene_.AddMaterial("Brushed");
-        const ObjectId metal = scene_.AddShader(brushed, "Metal", "Velorin.vel_dielectric.1.0");
-        scene_.SetParameter(metal, "rough", true);
-        scene_.SetParameter(metal, "distrib", 3);
-        scene_.SetParameter(metal, "alphaU", 0.05);
-        scene_.SetParameter(metal, "alphaV", 0.3);
-        return brushed;
-    }
-};
+class MeshSideFileTest : public MeshSceneTest {};
 
 // A mesh whose normals and UVs fit in what may be held is read from the host once, a larger one
 // once per kind of line; UVs are the host's, or generated from the box of every position. The

@@ -125,13 +125,7 @@ TEST_F(PlyBinaryTest, TheBinaryFileHoldsTheAsciiFilesValuesShared) {
     scene_.SetSRT(sheet, {1, 2, 0.5}, {10, 30, -20}, {1, -2, 3});
     AddMesh("plain", WavySheet(5, false));
     Subdivide(AddMesh("subdivided", CubeMesh(true)), 1);
-    const ObjectId brushed = scene_.AddMaterial("Brushed");
-    const ObjectId metal = scene_.AddShader(brushed, "Metal", "Velorin.vel_dielectric.1.0");
-    scene_.SetParameter(metal, "rough", true);
-    scene_.SetParameter(metal, "distrib", 3);
-    scene_.SetParameter(metal, "alphaU", 0.05);
-    scene_.SetParameter(metal, "alphaV", 0.3);
-    scene_.AssignMaterial(AddMesh("generated", WavySheet(6, false)), brushed);
+    scene_.AssignMaterial(AddMesh("generated", WavySheet(6, false)), AnisotropicMaterial());
     AddMesh("fan", FanOfDistinctNormals(40));
     Prepare();
     const EncodingCase cases[] = {{"sheet", true},     {"sheet", false}, {"plain", true},      {"plain", false},
