@@ -1,25 +1,39 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
-
-#include "geometry/sha256.h"
 
 namespace ostrake {
 
-// A SHA-256 digest of what decides a side file's bytes: the form and switches it is written
-// with, then every value of every piece of geometry in the order the pieces are written (world
-// positions, normals, UVs, indices), fed as they are read from the host. The formatting of a
-// piece depends on nothing else, so two side files of one object with the same digest hold the
-// same body.
+// An XXH3-128 digest of what decides a side file's bytes, fed in pieces of any size. It tells
+// two side files of one object apart; it is no defence against a file made to collide.
 class GeometryDigest {
 public:
-    void Add(const void* data, size_t bytes) { sha_.Add(data, bytes); }
+    using Value = std::array<uint8_t, 16>;
+
+    GeometryDigest();
+    ~GeometryDigest();
+    GeometryDigest(const GeometryDigest&) = delete;
+    GeometryDigest& operator=(const GeometryDigest&) = delete;
+
+    void Add(const void* data, size_t bytes);
     void Add(std::string_view text) { Add(text.data(), text.size()); }
-    std::array<uint8_t, 32> Finish() { return sha_.Finish(); }
+    // A list of numbers, with its length so that lists noted one after another stay apart.
+    template <typename Number>
+    void AddList(std::span<const Number> values) {
+        const uint64_t count = values.size();
+        Add(&count, sizeof count);
+        Add(values.data(), values.size_bytes());
+    }
+    // The digest of everything added so far.
+    Value Finish() const;
 
 private:
-    Sha256 sha_;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace ostrake

@@ -8,8 +8,10 @@
 #include "export/common/scene_text.h"
 #include "export/common/side_file_names.h"
 #include "export/common/transforms.h"
+#include "geometry/generated_uvs.h"
 #include "geometry/indexed_form.h"
 #include "geometry/mesh_file_types.h"
+#include "geometry/mesh_input_digest.h"
 #include "geometry/subdivision_level.h"
 #include "geometry/triangle_form.h"
 #include "materials/material_export.h"
@@ -22,24 +24,47 @@ namespace {
 
 constexpr const char* kShapeIndent = "   ";
 
+// What the reading of a mesh says in both forms before it is read: the material's UV
+// projection and the unsubdivided triangulation.
+void SayReading(int uvValueSize, int64_t triangleCount) {
+    Log("Size of UV Array: " + text::Number(uvValueSize));
+    if (uvValueSize != -1) Log("UV Projection is applied to material");
+    Log("Number of Vertex: " + text::Number(3 * triangleCount));
+    Log("Number of Triangles or faces: " + text::Number(triangleCount));
+}
+
 // Reads the mesh in the form its level asks for and writes its side file; false when a number
-// would not be finite. The messages report the material's UV projection and the unsubdivided
-// triangulation, in both forms.
+// would not be finite.
 bool WriteSideFile(const XSI::Geometry& geometry, const XSI::Material& material, int level,
                    const XSI::MATH::CTransformation& global, const MeshFileType& type, MeshSideFile& file) {
     const int uvValueSize = material.GetCurrentUV().GetValueSize();
     const bool hasUVs = uvValueSize != -1;
-    Log("Size of UV Array: " + text::Number(uvValueSize));
-    if (hasUVs) Log("UV Projection is applied to material");
-
     XSI::CTriangleRefArray triangles = geometry.GetTriangles();
-    const int64_t triangleCount = triangles.GetCount();
-    Log("Number of Vertex: " + text::Number(3 * triangleCount));
-    Log("Number of Triangles or faces: " + text::Number(triangleCount));
-
+    SayReading(uvValueSize, triangles.GetCount());
     const std::unique_ptr<MeshFileFormat> format = type.make(file);
     if (level > 0) return WriteIndexedForm(geometry, level, global, {hasUVs, uvValueSize}, file, *format);
     return WriteTriangleForm(triangles, global, hasUVs, file, *format);
+}
+
+// What a frame whose side file an earlier frame wrote says: what the reading and the file would
+// say, with nothing read.
+void SayEarlierFile(const XSI::Geometry& geometry, const XSI::Material& material, int level, const MeshFileType& type,
+                    MeshSideFile& file) {
+    const int uvValueSize = material.GetCurrentUV().GetValueSize();
+    bool hasUVs = uvValueSize != -1;
+    SayReading(uvValueSize, geometry.GetTriangles().GetCount());
+    const std::unique_ptr<MeshFileFormat> format = type.make(file);
+    if (level > 0) {
+        // Subdivision keeps the mesh's UV sets: the unsubdivided accessor counts them.
+        const size_t uvSets = XSI::PolygonMesh(geometry)
+                                  .GetGeometryAccessor(XSI::siConstructionModeDefault, XSI::siCatmullClark, 0, false,
+                                                       true, 60.0)
+                                  .GetUVs()
+                                  .size();
+        hasUVs = format->WritesAccessorUVs(hasUVs, uvValueSize, uvSets);
+    }
+    const bool generated = GeneratesUVs(hasUVs, file);
+    format->SayContent({level > 0 ? MeshForm::kIndexed : MeshForm::kTriangles, file.normals, hasUVs || generated});
 }
 
 std::string ShapeElement(std::string_view type, const std::string& fileName, const std::string& materialId) {
@@ -65,14 +90,26 @@ struct MeshReading {
           global(GlobalTransformation(mesh)),
           type(MeshFileTypeFor(Settings().bplymesh, Settings().bplybinary)) {}
 
-    MeshSideFile File(const XSI::X3DObject& mesh, std::string path, SideFileDigest digest) const {
+    MeshSideFile File(const XSI::X3DObject& mesh, std::string path, bool dryRun = false) const {
         return {.path = std::move(path),
                 .type = type.name,
                 .normals = Settings().smooth_mesh,
                 .meshName = mesh.GetName().Str(),
                 .anisotropicMaterial = NeedsTextureCoordinates(material) ? material.GetName().Str() : "",
-                .digest = std::move(digest)};
+                .dryRun = dryRun};
     }
+
+    // The digest of what decides the side file, from the host's arrays: nothing is read for the
+    // file or formatted.
+    SideFileReuse::Digest Digest(const XSI::X3DObject& mesh) const {
+        MeshSideFile file = File(mesh, "", true);
+        const std::string_view encoding = type.make(file)->Encoding();
+        return MeshInputDigest(geometry, global,
+                               {type.name, encoding, file.normals, level, material.GetCurrentUV().GetValueSize(),
+                                !file.anisotropicMaterial.empty()});
+    }
+
+    bool Write(MeshSideFile& file) const { return WriteSideFile(geometry, material, level, global, type, file); }
 
     const XSI::Geometry geometry;
     const XSI::Material material;
@@ -81,25 +118,38 @@ struct MeshReading {
     const MeshFileType& type;
 };
 
-// The side file's digest from a reading, writing nothing and logging nothing.
-std::optional<SideFileReuse::Digest> DigestOf(const XSI::X3DObject& mesh, const MeshReading& reading) {
-    MessageBuffer dropped;
-    const MessagesTo quiet(&dropped);
-    MeshSideFile file = reading.File(mesh, "", SideFileDigest(mesh));
-    if (!WriteSideFile(reading.geometry, reading.material, reading.level, reading.global, reading.type, file)) {
-        return std::nullopt;
-    }
-    return file.digest.Finish();
-}
-
 // In an export of some of the play range's frames, a mesh whose recalled side file (one that a
 // frame before them wrote in a whole export) holds this frame's bytes is written under that
 // file's name, as the whole export's frame names it. Empty otherwise.
-std::string RecalledFileToWrite(const ExportInProgress& run, const XSI::X3DObject& mesh, const MeshReading& reading) {
+std::string RecalledFileToWrite(const ExportInProgress& run, const XSI::X3DObject& mesh,
+                                const SideFileReuse::Digest& digest) {
     const SideFileReuse::Written* recalled = run.reuse ? run.reuse->Unwritten(mesh) : nullptr;
-    if (recalled == nullptr) return {};
-    const std::optional<SideFileReuse::Digest> digest = DigestOf(mesh, reading);
-    return digest && *digest == recalled->digest ? recalled->file : std::string();
+    return recalled != nullptr && recalled->digest == digest ? recalled->file : std::string();
+}
+
+// Writes the mesh's side file, named `fileName` in the scene, unless an earlier frame of the
+// animation wrote the same file, which the scene then names. The name the scene gives the file,
+// or empty when a number would not be finite.
+std::string WriteOrNameEarlier(ExportInProgress& run, const XSI::X3DObject& mesh, const MeshReading& reading,
+                               std::string fileName) {
+    const std::string& scenePath = State().sceneFilePath;
+    std::optional<SideFileReuse::Digest> digest;
+    if (run.reuse) {
+        digest = reading.Digest(mesh);
+        if (std::string recalled = RecalledFileToWrite(run, mesh, *digest); !recalled.empty()) fileName = recalled;
+        if (std::string earlier = run.reuse->Earlier(mesh, *digest); !earlier.empty()) {
+            MeshSideFile file = reading.File(mesh, BesideScene(scenePath, earlier), true);
+            SayEarlierFile(reading.geometry, reading.material, reading.level, reading.type, file);
+            return earlier;
+        }
+    }
+    MeshSideFile file = reading.File(mesh, BesideScene(scenePath, fileName));
+    if (!reading.Write(file)) {
+        ReportNotFinite("Mesh", file.meshName);
+        return {};
+    }
+    if (digest) run.reuse->Note(mesh, *digest, fileName);
+    return fileName;
 }
 
 }  // namespace
@@ -110,29 +160,27 @@ std::string MeshSideFileName(SideFileNames& names, const XSI::X3DObject& mesh, c
            std::string(MeshFileTypeFor(Settings().bplymesh, Settings().bplybinary).name);
 }
 
-std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& mesh) {
+std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& mesh, bool checkWritten) {
     MessageBuffer dropped;
     const MessagesTo quiet(&dropped);
-    return DigestOf(mesh, MeshReading(mesh));
+    const MeshReading reading(mesh);
+    if (checkWritten) {
+        MeshSideFile file = reading.File(mesh, "", true);
+        if (!reading.Write(file)) return std::nullopt;
+    }
+    return reading.Digest(mesh);
 }
 
 std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     // The mesh's messages and those of its side files come together, in mesh order.
     ExportInProgress& run = CurrentExport();
     const OwnMessageSegment segment(run.messages);
-    const RunState& state = State();
     const MeshReading reading(mesh);
 
-    std::string fileName = MeshSideFileName(run.sideFileNames, mesh, state.sceneFilePath);
+    std::string fileName = MeshSideFileName(run.sideFileNames, mesh, State().sceneFilePath);
     if (!Settings().over_geo) {
-        if (std::string recalled = RecalledFileToWrite(run, mesh, reading); !recalled.empty()) fileName = recalled;
-        MeshSideFile file = reading.File(mesh, BesideScene(state.sceneFilePath, fileName),
-                                         SideFileDigest(run.reuse, mesh, fileName));
-        if (!WriteSideFile(reading.geometry, reading.material, reading.level, reading.global, reading.type, file)) {
-            ReportNotFinite("Mesh", file.meshName);
-            return {};
-        }
-        if (!file.digest.EarlierFile().empty()) fileName = file.digest.EarlierFile();
+        fileName = WriteOrNameEarlier(run, mesh, reading, std::move(fileName));
+        if (fileName.empty()) return {};
         run.sideFileNames.SetNamed(mesh, fileName);
     } else if (const std::string named = run.sideFileNames.Named(mesh); !named.empty()) {
         // A group's child names the file that the mesh section named for it.

@@ -16,8 +16,10 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh);
 // The name that a scene file at `scenePath` gives the mesh's side file, its name part given out
 // by `names` (each mesh of an export in the export's order).
 std::string MeshSideFileName(SideFileNames& names, const XSI::X3DObject& mesh, const std::string& scenePath);
-// The digest of the side file that the mesh's export would write at the export time, as the
-// export reads the host; nothing when a number would not be finite. Writes and logs nothing.
-std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& mesh);
+// The digest of what decides the side file that the mesh's export would write at the export
+// time (geometry/mesh_input_digest.h). With `checkWritten`, the mesh is also read as for its
+// file, and a mesh whose file would not be written (a number not finite) gives nothing. Writes
+// and logs nothing.
+std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& mesh, bool checkWritten);
 
 }  // namespace ostrake

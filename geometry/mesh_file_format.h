@@ -28,7 +28,7 @@ struct VertexKinds {
 // unless the format shares the corners that are one vertex (SharesTriangleCorners).
 enum class VertexLayout { kLists, kRows };
 
-// What a side file holds, as its header and its digest take it: the form, the kinds of vertex
+// What a side file holds, as its header takes it: the form, the kinds of vertex
 // data beside the positions, and the counts of vertex rows (corners in the triangle form, or its
 // shared rows; vertices or rows in the indexed form) and of faces.
 struct MeshContent {
@@ -57,11 +57,8 @@ struct FacePiece {
 
 // One mesh's side file in one format, driven by a form's pipeline on the calling thread: Open
 // (the header), the vertex pieces pass by pass, EndVertices, the face pieces, End. The pieces
-// are formatted on the export's workers and written in order. Everything handed over is noted
-// in the file's digest, in the order it is handed over; End then either gives the file up for an
-// earlier frame's equal one or commits it.
-// For a digest alone (SideFileDigest::Only) nothing is made or written: the pieces are noted
-// and dropped.
+// are formatted on the export's workers and written in order; End commits the file.
+// For a dry run (MeshSideFile::dryRun) nothing is made or written: the pieces are dropped.
 class MeshFileFormat {
 public:
     explicit MeshFileFormat(MeshSideFile& file) : file_(file) {}
@@ -75,19 +72,22 @@ public:
     // row of its own.
     virtual bool SharesTriangleCorners() const { return false; }
     // What sets this writer's files apart from those of another writer of the same type (its
-    // encoding), for the digest; empty for none.
+    // encoding), for the digest of what decides the file; empty for none.
     virtual std::string_view Encoding() const { return {}; }
     // The passes over the corners of the triangle form, in order, with the kinds each brings.
     virtual std::vector<VertexKinds> Passes(const MeshContent& content) const = 0;
     // Whether the indexed form writes the accessor's UVs: from whether the material has a UV
     // projection (and its value size) and the number of UV sets that the accessor reports.
     virtual bool WritesAccessorUVs(bool projected, int uvValueSize, size_t uvSets) = 0;
+    // The messages of a file of that content, said as it is opened (and by a frame whose file an
+    // earlier frame wrote, which says what the file says).
+    virtual void SayContent(const MeshContent& content) {}
 
     void Open(const MeshContent& content);
     void Vertices(VertexPiece<double>&& piece);
     void Vertices(VertexPiece<float>&& piece);
     void EndVertices() {
-        if (!file_.digest.Only()) FinishVertices();
+        if (!file_.dryRun) FinishVertices();
     }
     void Faces(FacePiece&& piece);
     void End();
@@ -113,9 +113,6 @@ protected:
     SideFileWriter& Out() { return *out_; }
 
 private:
-    template <typename Real>
-    void Note(const VertexPiece<Real>& piece);
-
     MeshSideFile& file_;
     std::optional<SideFileWriter> out_;
 };

@@ -2,7 +2,6 @@
 #include <string>
 #include <string_view>
 
-#include "geometry/side_file_digest.h"
 
 namespace ostrake {
 
@@ -14,7 +13,8 @@ struct MeshSideFile {
     std::string meshName;
     // The mesh's material when it needs texture coordinates that the mesh may lack, else empty.
     std::string anisotropicMaterial;
-    SideFileDigest digest;
+    // The mesh is read and checked as for its file, but nothing is made or written.
+    bool dryRun = false;
 };
 
 }  // namespace ostrake

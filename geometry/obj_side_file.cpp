@@ -49,6 +49,9 @@ void ObjSideFile::Start(const MeshContent& content) {
     uvs_ = content.uvs;
     MakeFile(ObjHeader(File().path));
     mtl_ = WriteMtlAfter(File().path);
+}
+
+void ObjSideFile::SayContent(const MeshContent& content) {
     // The indexed form says when its faces name texture coordinates and no normals.
     if (content.form == MeshForm::kIndexed && content.uvs && !content.normals) Log("Sin normales y con UV ON");
 }

@@ -17,6 +17,7 @@ public:
     VertexLayout Layout() const override { return VertexLayout::kLists; }
     std::vector<VertexKinds> Passes(const MeshContent& content) const override;
     bool WritesAccessorUVs(bool projected, int uvValueSize, size_t uvSets) override;
+    void SayContent(const MeshContent& content) override;
 
 private:
     // The most bytes of normals and UVs that a mesh may hold while its positions are written,

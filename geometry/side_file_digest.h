@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "export/common/side_file_reuse.h"
@@ -10,9 +12,12 @@
 
 namespace ostrake {
 
-// The digest of one side file in an animation export, and the earlier frame's file that serves
-// in its place when an earlier frame wrote the very same file for the object. Outside an
-// animation export it takes nothing and never names an earlier file.
+static_assert(std::is_same_v<SideFileReuse::Digest, GeometryDigest::Value>);
+
+// The digest of one side file in an animation export, taken of the values as they are handed to
+// the file, and the earlier frame's file that serves in its place when an earlier frame wrote
+// the very same file for the object (hair files). Outside an animation export it takes nothing
+// and never names an earlier file.
 class SideFileDigest {
 public:
     // For the object's side file, which the scene names `sceneName` in this frame; `frames`: the
@@ -31,9 +36,7 @@ public:
     // A list of numbers, with its length so that lists noted one after another stay apart.
     template <typename Number>
     void Note(const std::vector<Number>& values) {
-        const uint64_t count = values.size();
-        Note(&count, sizeof count);
-        Note(values.data(), values.size() * sizeof(Number));
+        if (digest_) digest_->AddList(std::span<const Number>(values));
     }
 
     // After the last note: whether an earlier frame wrote the very file, which the scene then

@@ -6,13 +6,22 @@ namespace ostrake {
 
 std::string SideFileReuse::EarlierFile(const XSI::X3DObject& object, const Digest& digest,
                                        const std::string& thisFramesFile, int part) {
-    const Key key{KeyOf(object.GetRef()), part};
-    const auto earlier = committed_.find(key);
+    std::string earlier = Earlier(object, digest, part);
+    if (earlier.empty()) Note(object, digest, thisFramesFile, part);
+    return earlier;
+}
+
+std::string SideFileReuse::Earlier(const XSI::X3DObject& object, const Digest& digest, int part) const {
+    const auto earlier = committed_.find(Key{KeyOf(object.GetRef()), part});
     if (earlier != committed_.end() && earlier->second.here && earlier->second.digest == digest) {
         return earlier->second.file;
     }
-    thisFrame_[key] = {digest, thisFramesFile, true};
     return {};
+}
+
+void SideFileReuse::Note(const XSI::X3DObject& object, const Digest& digest, const std::string& thisFramesFile,
+                         int part) {
+    thisFrame_[Key{KeyOf(object.GetRef()), part}] = {digest, thisFramesFile, true};
 }
 
 void SideFileReuse::Recall(const XSI::X3DObject& object, const Digest& digest, std::string file, bool mayBeginEarlier,

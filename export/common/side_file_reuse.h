@@ -21,7 +21,7 @@ namespace ostrake {
 // that every frame file names what a whole export's names.
 class SideFileReuse {
 public:
-    using Digest = std::array<uint8_t, 32>;
+    using Digest = std::array<uint8_t, 16>;
     struct Written {
         Digest digest;
         std::string file;
@@ -34,6 +34,11 @@ public:
     // by `part`.
     std::string EarlierFile(const XSI::X3DObject& object, const Digest& digest, const std::string& thisFramesFile,
                             int part = 0);
+    // The two halves of EarlierFile, for a file whose digest is known before it is written: the
+    // earlier frame's file with that digest, or empty (Earlier); this frame's file, once written
+    // (Note).
+    std::string Earlier(const XSI::X3DObject& object, const Digest& digest, int part = 0) const;
+    void Note(const XSI::X3DObject& object, const Digest& digest, const std::string& thisFramesFile, int part = 0);
     // The frame was committed (its files may be named from now on), or not.
     void EndFrame(bool committed);
 

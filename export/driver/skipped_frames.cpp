@@ -46,6 +46,11 @@ public:
     }
     // Whether a run went on at the frame since the last call.
     bool Going() { return std::exchange(going_, false); }
+    // Whether the side file's run so far holds files of that digest.
+    bool Holds(const XSI::X3DObject& object, int part, const SideFileReuse::Digest& digest) const {
+        const auto found = runs_.find({KeyOf(object.GetRef()), part});
+        return found != runs_.end() && found->second.digest == digest;
+    }
     bool Ended(const XSI::X3DObject& object, int part) const {
         const auto found = runs_.find({KeyOf(object.GetRef()), part});
         return found != runs_.end() && found->second.ended;
@@ -67,9 +72,11 @@ void StepBackMeshes(const XSI::CRefArray& meshes, ExportInProgress& run, EqualRu
         // Every mesh takes its name part in order, as in the frame's own export.
         std::string file = MeshSideFileName(run.sideFileNames, mesh, State().sceneFilePath);
         if (runs.Ended(mesh, 0)) continue;
-        if (const std::optional<SideFileReuse::Digest> digest = MeshSideFileDigest(mesh)) {
-            runs.StepBack(mesh, 0, std::move(file), *digest);
-        }
+        // A digest that the run holds was written at a later frame, so a file of it is written:
+        // only a new one needs the mesh read to see whether its file would be.
+        std::optional<SideFileReuse::Digest> digest = MeshSideFileDigest(mesh, false);
+        if (!runs.Holds(mesh, 0, *digest)) digest = MeshSideFileDigest(mesh, true);
+        if (digest) runs.StepBack(mesh, 0, std::move(file), *digest);
     }
 }
 

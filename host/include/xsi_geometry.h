@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "xsi_arrays.h"
 #include "xsi_geometryaccessor.h"
@@ -115,6 +116,18 @@ protected:
     Geometry(const CRef& ref, bool accepted) : SIObject(ref, accepted) {}
 };
 
+// A polygon mesh's own arrays as the host holds them, read in place: no copy is made, and the
+// record keeps the mesh it reads alive. Positions are three doubles a vertex; polygons are
+// `polygonSizes` corners each, their vertex indices one after another; node normals (three
+// doubles a node) are empty where the host computes them from the positions, node UVs (u, v, w
+// a node) are empty for a mesh without a UV projection.
+struct CPolygonMeshArrays {
+    std::span<const double> positions;
+    std::span<const int32_t> polygonSizes, polygonVertices;
+    std::span<const double> nodeNormals, nodeUVs;
+    std::shared_ptr<const void> owner;
+};
+
 class PolygonMesh : public Geometry {
 public:
     PolygonMesh() = default;
@@ -129,6 +142,8 @@ public:
                                           siSubdivisionRuleType rule = siCatmullClark, int32_t level = 0,
                                           bool useLoop = false, bool useDiscontinuity = true,
                                           double discontinuityAngle = 60.0) const;
+    // The mesh's arrays as the host holds them; empty ones for a geometry without a mesh.
+    CPolygonMeshArrays GetArrays() const;
 };
 
 // An object's active primitive.

@@ -102,6 +102,17 @@ CGeometryAccessor PolygonMesh::GetGeometryAccessor(siConstructionMode /*mode*/, 
     return CGeometryAccessor(ref_, Triangulate(std::move(mesh), angle));
 }
 
+CPolygonMeshArrays PolygonMesh::GetArrays() const {
+    static_assert(sizeof(Vec3) == 3 * sizeof(double), "a Vec3 is three doubles in a row");
+    const std::shared_ptr<const MeshData> mesh = IsValid() ? MeshOf(ref_) : nullptr;
+    if (!mesh) return {};
+    auto doubles = [](const std::vector<Vec3>& values) {
+        return std::span<const double>(values.empty() ? nullptr : values.front().data(), values.size() * 3);
+    };
+    return {doubles(mesh->positions), mesh->polygonSizes, mesh->polygonVertices, doubles(mesh->nodeNormals),
+            doubles(mesh->nodeUVs), mesh};
+}
+
 Primitive::Primitive(const CRef& ref) : ProjectItem(ref, IsOfClass(ref, {NodeClass::Primitive})) {}
 
 Geometry Primitive::GetGeometry(double /*time*/) const { return Geometry(ref_); }
