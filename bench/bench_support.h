@@ -2,9 +2,14 @@
 // What the benchmarks share: the process's memory and processor time, and a large mesh.
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 
 #include <cmath>
@@ -20,6 +25,7 @@
 #include "export/common/export_in_progress.h"
 #include "export/common/file_system.h"
 #include "geometry/mesh_export.h"
+#include "scene_files/scene_writer.h"
 
 namespace ostrake::bench {
 
@@ -91,6 +97,46 @@ inline Measured Measure(const std::function<void()>& run) {
     return m;
 }
 
+
+inline size_t FolderBytes(const std::filesystem::path& folder) {
+    size_t bytes = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    }
+    return bytes;
+}
+
+// `dd if=/dev/zero of=<file> bs=4M` of exactly `bytes` bytes, after a sync: its wall and
+// processor seconds. The file of the round before is left for dd to replace, as an export
+// replaces its own files.
+inline Measured TimeDd(const std::filesystem::path& file, size_t bytes) {
+    ::sync();
+    const std::string output = "of=" + file.string(), count = "count=" + std::to_string(bytes);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("dd", "dd", "if=/dev/zero", output.c_str(), "bs=4M", count.c_str(), "iflag=count_bytes", "status=none",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    Measured m;
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.user = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
+    m.system = static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "dd failed\n");
+    return m;
+}
+
+// The middle value of a list (the mean of the two middle ones for an even count).
+inline double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // A wavy sheet of columns x rows quads with node normals and UVs, turned off the axes so that
 // every coordinate has all its digits.
@@ -189,6 +235,72 @@ inline void ExportMeshAlone(const XSI::X3DObject& object) {
     ostrake::ExportInProgress run(files, nullptr, 1);
     ostrake::ExportMeshShape(object);
     run.files.Commit(&run.workers);
+}
+
+template <typename T>
+inline void Put(std::string& out, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+// The grid as a binary little-endian PLY file, one row per vertex (the grid's node normals and
+// UVs are those of its vertices), each quad as two triangles.
+inline void WriteBinaryPly(const XSI::host::MeshData& grid, const std::filesystem::path& file) {
+    const size_t vertices = grid.positions.size(), triangles = grid.polygonSizes.size() * 2;
+    std::vector<XSI::host::Vec3> normals(vertices), uvs(vertices);
+    for (size_t corner = 0; corner < grid.polygonVertices.size(); ++corner) {
+        normals[static_cast<size_t>(grid.polygonVertices[corner])] = grid.nodeNormals[corner];
+        uvs[static_cast<size_t>(grid.polygonVertices[corner])] = grid.nodeUVs[corner];
+    }
+    std::string out = "ply\nformat binary_little_endian 1.0\ncomment the mesh_read benchmark's grid\nelement vertex " +
+                      std::to_string(vertices) +
+                      "\nproperty float x\nproperty float y\nproperty float z\nproperty float nx\nproperty float ny\n"
+                      "property float nz\nproperty float u\nproperty float v\nelement face " + std::to_string(triangles) +
+                      "\nproperty list uchar uint vertex_indices\nend_header\n";
+    out.reserve(out.size() + vertices * 32 + triangles * 13);
+    for (size_t v = 0; v < vertices; ++v) {
+        for (double c : grid.positions[v]) Put(out, static_cast<float>(c));
+        for (double c : normals[v]) Put(out, static_cast<float>(c));
+        Put(out, static_cast<float>(uvs[v][0]));
+        Put(out, static_cast<float>(uvs[v][1]));
+    }
+    for (size_t q = 0; q < grid.polygonSizes.size(); ++q) {
+        const int32_t* quad = grid.polygonVertices.data() + q * 4;
+        for (const int32_t* triangle : {quad, quad + 2}) {
+            Put(out, static_cast<uint8_t>(3));
+            Put(out, static_cast<uint32_t>(triangle == quad ? quad[0] : quad[0]));
+            Put(out, static_cast<uint32_t>(triangle == quad ? quad[1] : quad[2]));
+            Put(out, static_cast<uint32_t>(triangle == quad ? quad[2] : quad[3]));
+        }
+    }
+    std::ofstream(file, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+// A host scene file of `meshes` sheets of 100 x 50 quads, positions and polygons inline, and a
+// camera, written by the host's scene writer; false (said) when it cannot be written.
+inline bool WriteInlineMeshesScene(int meshes, const std::filesystem::path& file) {
+    {
+        XSI::host::SceneBuilder scene;
+        for (int i = 0; i < meshes; ++i) {
+            const XSI::host::ObjectId mesh = scene.AddObject(scene.Root(), "mesh" + std::to_string(i), "polymsh");
+            XSI::host::MeshData grid = BuildGrid(100, 50);
+            grid.nodeNormals.clear();
+            grid.nodeUVs.clear();
+            scene.SetMesh(mesh, std::move(grid));
+            scene.SetSRT(mesh, {1, 1, 1}, {0, 1.7 * i, 0}, {0.37 * (i % 20), 0, 0.53 * (i / 20)});
+        }
+        const XSI::host::ObjectId camera = scene.AddObject(scene.Root(), "camera", "camera");
+        scene.SetSRT(camera, {1, 1, 1}, {0, 0, 0}, {3, 2, 12});
+        scene.Activate();
+    }
+    std::string error;
+    if (!XSI::host::WriteSceneFile(file.string(), error)) {
+        std::fprintf(stderr, "cannot write the scene file: %s\n", error.c_str());
+        return false;
+    }
+    XSI::host::SceneBuilder().Activate();  // the written scene is let go before the rounds
+    return true;
 }
 
 }  // namespace ostrake::bench

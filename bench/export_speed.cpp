@@ -8,7 +8,13 @@
 //   hair       100 000 hairs of 10 segments, a sphere per vertex
 //   curves     the same hairs as the renderer's hair shape, with a binary hair file
 //   particles  1 000 000 particles, each with its own size
+//   inline-scene  `ostrake export` of a host scene file of 200 meshes with positions inline
+//   ply-scene     `ostrake export` of a host scene file naming the mesh case's mesh as binary PLY
+//   anim          `ostrake export --anim` over 5 frames of that mesh standing still, against the
+//                 export of its first frame alone; then one animation export's frames, each timed
 //
+// The last three are whole processes, load and export, as a user runs them (the plug-in built
+// beside the command).
 // Every export is a scene export through the driver (a camera and the geometry), into a folder
 // of its own. Prints, per round: wall seconds, processor seconds (user and system), output
 // bytes, MB/s (10^6 bytes of output per second), the export's peak memory above the loaded
@@ -19,7 +25,7 @@
 // scene (its triangulation), which counts as the loaded scene. Every export and every dd starts
 // after a sync, so that none pays for the writeback of what ran before it.
 //
-//   export_speed [--case mesh|meshes|hair|curves|particles|all, or a list: hair,curves] [--rounds N] [--folder DIR]
+//   export_speed [--case mesh|meshes|hair|curves|particles|inline-scene|ply-scene|anim|all, or a list: hair,curves] [--rounds N] [--folder DIR]
 //
 // Threads: OSTRAKE_THREADS as the export reads it; the "meshes" case sets it to 1 for its serial
 // export and puts the caller's value back (unset: every core) for the parallel one.
@@ -41,6 +47,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "process_cases.h"
 #include "builder/scene_builder.h"
 #include "document/message_log.h"
 #include "export/driver/export_driver.h"
@@ -63,37 +70,6 @@ size_t LogBytes() {
         if (entry.text.capacity() > 15) bytes += entry.text.capacity() + 1;
     }
     return bytes;
-}
-
-size_t FolderBytes(const fs::path& folder) {
-    size_t bytes = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file()) bytes += entry.file_size();
-    }
-    return bytes;
-}
-
-// `dd if=/dev/zero of=<file> bs=4M` of exactly `bytes` bytes: its wall and processor seconds.
-// The file of the round before is left for dd to replace, as the export replaces its own files.
-Measured TimeDd(const fs::path& file, size_t bytes) {
-    ::sync();
-    const std::string output = "of=" + file.string(), count = "count=" + std::to_string(bytes);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execlp("dd", "dd", "if=/dev/zero", output.c_str(), "bs=4M", count.c_str(), "iflag=count_bytes", "status=none",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    Measured m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.user = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
-    m.system = static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "dd failed\n");
-    return m;
 }
 
 struct Round {
@@ -133,12 +109,15 @@ std::vector<Round> Rounds(const std::string& label, const fs::path& folder, int 
     const auto worst = std::max_element(results.begin(), results.end(),
                                         [](const Round& a, const Round& b) { return a.seconds < b.seconds; });
     double bestRatio = results.front().ratio, worstRatio = bestRatio;
+    std::vector<double> ratios;
     for (const Round& r : results) {
         bestRatio = std::min(bestRatio, r.ratio);
         worstRatio = std::max(worstRatio, r.ratio);
+        ratios.push_back(r.ratio);
     }
-    std::printf("%s: best %.3f s (%.1f MB/s), spread %.3f..%.3f s; export / dd %.2f..%.2f\n", label.c_str(),
-                best->seconds, best->rate, best->seconds, worst->seconds, bestRatio, worstRatio);
+    std::printf("%s: best %.3f s (%.1f MB/s), spread %.3f..%.3f s; export / dd %.2f..%.2f, median %.2f\n",
+                label.c_str(), best->seconds, best->rate, best->seconds, worst->seconds, bestRatio, worstRatio,
+                Median(ratios));
     return results;
 }
 
@@ -272,7 +251,8 @@ int main(int argc, char** argv) {
         else if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--folder") folderArgument = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: export_speed [--case mesh|meshes|hair|curves|particles|all, or a list] "
+            std::fprintf(stderr, "usage: export_speed [--case mesh|meshes|hair|curves|particles|inline-scene|ply-scene|anim|all, "
+                                 "or a list] "
                                  "[--rounds N] [--folder DIR]\n");
             return 2;
         }
@@ -284,7 +264,8 @@ int main(int argc, char** argv) {
     ostrake::Settings().smooth_mesh = true;
     const std::vector<std::pair<const char*, std::function<void(const fs::path&, int)>>> cases = {
         {"mesh", ExportOneMesh}, {"meshes", ExportManyMeshes}, {"hair", ExportHair}, {"curves", ExportCurves},
-        {"particles", ExportParticles}};
+        {"particles", ExportParticles}, {"inline-scene", ExportInlineMeshesScene}, {"ply-scene", ExportPlyScene},
+        {"anim", ExportStaticAnimation}};
     // A list of cases runs them in the table's order: "hair,curves" for the closing note.
     const std::string listed = "," + which + ",";
     bool ran = false;

@@ -73,46 +73,6 @@ void CompareReaders(const fs::path& file, int rounds) {
                 fastSeconds > 0 ? assimpSeconds / fastSeconds : 0.0, SameMesh(fast, assimp) ? "the same" : "DIFFERENT");
 }
 
-template <typename T>
-void Put(std::string& out, T value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    out.append(bytes, sizeof(T));
-}
-
-// The grid as a binary little-endian PLY file, one row per vertex (the grid's node normals and
-// UVs are those of its vertices), each quad as two triangles.
-void WriteBinaryPly(const XSI::host::MeshData& grid, const fs::path& file) {
-    const size_t vertices = grid.positions.size(), triangles = grid.polygonSizes.size() * 2;
-    std::vector<XSI::host::Vec3> normals(vertices), uvs(vertices);
-    for (size_t corner = 0; corner < grid.polygonVertices.size(); ++corner) {
-        normals[static_cast<size_t>(grid.polygonVertices[corner])] = grid.nodeNormals[corner];
-        uvs[static_cast<size_t>(grid.polygonVertices[corner])] = grid.nodeUVs[corner];
-    }
-    std::string out = "ply\nformat binary_little_endian 1.0\ncomment the mesh_read benchmark's grid\nelement vertex " +
-                      std::to_string(vertices) +
-                      "\nproperty float x\nproperty float y\nproperty float z\nproperty float nx\nproperty float ny\n"
-                      "property float nz\nproperty float u\nproperty float v\nelement face " + std::to_string(triangles) +
-                      "\nproperty list uchar uint vertex_indices\nend_header\n";
-    out.reserve(out.size() + vertices * 32 + triangles * 13);
-    for (size_t v = 0; v < vertices; ++v) {
-        for (double c : grid.positions[v]) Put(out, static_cast<float>(c));
-        for (double c : normals[v]) Put(out, static_cast<float>(c));
-        Put(out, static_cast<float>(uvs[v][0]));
-        Put(out, static_cast<float>(uvs[v][1]));
-    }
-    for (size_t q = 0; q < grid.polygonSizes.size(); ++q) {
-        const int32_t* quad = grid.polygonVertices.data() + q * 4;
-        for (const int32_t* triangle : {quad, quad + 2}) {
-            Put(out, static_cast<uint8_t>(3));
-            Put(out, static_cast<uint32_t>(triangle == quad ? quad[0] : quad[0]));
-            Put(out, static_cast<uint32_t>(triangle == quad ? quad[1] : quad[2]));
-            Put(out, static_cast<uint32_t>(triangle == quad ? quad[2] : quad[3]));
-        }
-    }
-    std::ofstream(file, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
-}
-
 // The side files that the benchmark exports, each named after its scene file.
 struct SideFile {
     const char* scene;
@@ -145,7 +105,7 @@ int main(int argc, char** argv) {
         XSI::host::SceneBuilder scene;
         const XSI::host::ObjectId object = scene.AddObject(scene.Root(), "grid", "polymsh");
         XSI::host::MeshData mesh = ostrake::bench::BuildGrid(grid);
-        WriteBinaryPly(mesh, folder / "bench_grid_binary.ply");
+        ostrake::bench::WriteBinaryPly(mesh, folder / "bench_grid_binary.ply");
         scene.SetMesh(object, std::move(mesh));
         scene.Activate();
         ostrake::Settings().smooth_mesh = true;

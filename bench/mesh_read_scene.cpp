@@ -19,35 +19,10 @@
 #include "bench_support.h"
 #include "builder/scene_builder.h"
 #include "scene_files/scene_loader.h"
-#include "scene_files/scene_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool WriteScene(int meshes, const fs::path& file) {
-    {
-        XSI::host::SceneBuilder scene;
-        for (int i = 0; i < meshes; ++i) {
-            const XSI::host::ObjectId mesh = scene.AddObject(scene.Root(), "mesh" + std::to_string(i), "polymsh");
-            XSI::host::MeshData grid = ostrake::bench::BuildGrid(100, 50);
-            grid.nodeNormals.clear();
-            grid.nodeUVs.clear();
-            scene.SetMesh(mesh, std::move(grid));
-            scene.SetSRT(mesh, {1, 1, 1}, {0, 1.7 * i, 0}, {0.37 * (i % 20), 0, 0.53 * (i / 20)});
-        }
-        const XSI::host::ObjectId camera = scene.AddObject(scene.Root(), "camera", "camera");
-        scene.SetSRT(camera, {1, 1, 1}, {0, 0, 0}, {3, 2, 12});
-        scene.Activate();
-    }
-    std::string error;
-    if (!XSI::host::WriteSceneFile(file.string(), error)) {
-        std::fprintf(stderr, "mesh_read_scene: %s\n", error.c_str());
-        return false;
-    }
-    XSI::host::SceneBuilder().Activate();  // the written scene is let go before the rounds
-    return true;
-}
 
 void LoadRounds(const fs::path& file) {
     const size_t bytes = fs::file_size(file);
@@ -90,7 +65,7 @@ int main(int argc, char** argv) {
         ownFolder ? fs::temp_directory_path() / ("ostrake-scene-" + std::to_string(getpid())) : fs::path(folderArgument);
     fs::create_directories(folder);
     const fs::path file = folder / "meshes.scene.json";
-    if (!WriteScene(meshes, file)) return 1;
+    if (!ostrake::bench::WriteInlineMeshesScene(meshes, file)) return 1;
     std::printf("scene: %d meshes of 5000 quads, positions and polygons inline, %s\n", meshes, file.c_str());
     LoadRounds(file);
     if (ownFolder && !keep) fs::remove_all(folder);
