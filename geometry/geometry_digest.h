@@ -30,6 +30,8 @@ public:
     }
     // The digest of everything added so far.
     Value Finish() const;
+    // The digest of one block of bytes, alone.
+    static Value Of(const void* data, size_t bytes);
 
 private:
     struct State;
