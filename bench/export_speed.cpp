@@ -14,7 +14,7 @@
 //                 export of its first frame alone; then one animation export's frames, each timed
 //
 // The last three are whole processes, load and export, as a user runs them (the plug-in built
-// beside the command).
+// beside the command; OSTRAKE_COMMAND and OSTRAKE_PLUGIN run another build's).
 // Every export is a scene export through the driver (a camera and the geometry), into a folder
 // of its own. Prints, per round: wall seconds, processor seconds (user and system), output
 // bytes, MB/s (10^6 bytes of output per second), the export's peak memory above the loaded

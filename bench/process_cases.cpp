@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ namespace fs = std::filesystem;
 // the child's processor seconds; false when it did not exit with 0.
 bool RunOstrake(const std::vector<std::string>& arguments, Measured& m) {
     std::vector<char*> argv;
-    std::string command = OSTRAKE_COMMAND;
+    // OSTRAKE_COMMAND runs another build's command (with OSTRAKE_PLUGIN, its plug-in).
+    const char* asked = std::getenv("OSTRAKE_COMMAND");
+    std::string command = asked ? asked : OSTRAKE_COMMAND;
     argv.push_back(command.data());
     std::vector<std::string> own = arguments;
     for (std::string& argument : own) argv.push_back(argument.data());
