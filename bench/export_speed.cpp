@@ -25,7 +25,8 @@
 // scene (its triangulation), which counts as the loaded scene. Every export and every dd starts
 // after a sync, so that none pays for the writeback of what ran before it.
 //
-//   export_speed [--case mesh|meshes|hair|curves|particles|inline-scene|ply-scene|anim|all, or a list: hair,curves] [--rounds N] [--folder DIR]
+//   export_speed [--case mesh|meshes|hair|curves|particles|inline-scene|ply-scene|anim|all, or a list:
+//                 hair,curves] [--rounds N] [--folder DIR]
 //
 // Threads: OSTRAKE_THREADS as the export reads it; the "meshes" case sets it to 1 for its serial
 // export and puts the caller's value back (unset: every core) for the parallel one.
@@ -251,7 +252,8 @@ int main(int argc, char** argv) {
         else if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--folder") folderArgument = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: export_speed [--case mesh|meshes|hair|curves|particles|inline-scene|ply-scene|anim|all, "
+            std::fprintf(stderr, "usage: export_speed [--case mesh|meshes|hair|curves|particles|inline-scene|"
+                                 "ply-scene|anim|all, "
                                  "or a list] "
                                  "[--rounds N] [--folder DIR]\n");
             return 2;

@@ -78,8 +78,8 @@ double ProcessRounds(const std::string& label, const fs::path& scene, const fs::
         ratios.push_back(m.seconds / dd.seconds);
         std::printf("%s round %d: %.3f s (user %.3f s, system %.3f s), %zu bytes, %.1f MB/s; dd %.3f s, export / dd "
                     "%.2f\n",
-                    label.c_str(), round, m.seconds, m.user, m.system, bytes, static_cast<double>(bytes) / m.seconds / 1e6,
-                    dd.seconds, ratios.back());
+                    label.c_str(), round, m.seconds, m.user, m.system, bytes,
+                    static_cast<double>(bytes) / m.seconds / 1e6, dd.seconds, ratios.back());
         std::fflush(stdout);
     }
     fs::remove(ddFile);
@@ -97,7 +97,8 @@ fs::path WritePlyScene(const fs::path& folder, int frames) {
     const fs::path scene = folder / "grid.scene.json";
     std::ofstream(scene) << "{\"hostScene\": 1, \"playControl\": {\"in\": 1, \"out\": " << frames
                          << ", \"current\": 1}, \"root\": {\"children\": ["
-                            "{\"name\": \"camera\", \"type\": \"camera\", \"transform\": {\"translation\": [3, 2, 12]}},"
+                            "{\"name\": \"camera\", \"type\": \"camera\", "
+                            "\"transform\": {\"translation\": [3, 2, 12]}},"
                             "{\"name\": \"grid\", \"type\": \"polymsh\", \"geometry\": {\"file\": \"grid.ply\"}}]}}\n";
     return scene;
 }
@@ -147,7 +148,8 @@ void ExportStaticAnimation(const fs::path& folder, int rounds) {
     const fs::path scene = WritePlyScene(folder / "input", 5);
     const double one = ProcessRounds("ostrake export, frame 1 alone", scene, folder / "anim-one", {}, rounds);
     const double five = ProcessRounds("ostrake export --anim, 5 frames", scene, folder / "anim", {"--anim"}, rounds);
-    std::printf("static mesh: 5 frames %.3f s against one frame %.3f s (%.2f times)\n", five, one, one > 0 ? five / one : 0);
+    std::printf("static mesh: 5 frames %.3f s against one frame %.3f s (%.2f times)\n", five, one,
+                one > 0 ? five / one : 0);
     TimeFramesInProcess(scene, folder / "anim-frames", 5);
 }
 

@@ -37,7 +37,9 @@ std::vector<GeometryDigest::Value> BlockDigests(const std::vector<Block>& blocks
     std::vector<GeometryDigest::Value> digests(blocks.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < blocks.size(); i = next++) digests[i] = GeometryDigest::Of(blocks[i].data, blocks[i].bytes);
+        for (size_t i = next++; i < blocks.size(); i = next++) {
+            digests[i] = GeometryDigest::Of(blocks[i].data, blocks[i].bytes);
+        }
     };
     const size_t threads = totalBytes < kParallelBytes
                                ? 1

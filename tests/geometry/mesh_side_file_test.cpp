@@ -169,7 +169,8 @@ XSI::host::MeshData CubeWithCorner(bool moved) {
 // digest that left out a setting of one writer shows.
 TEST_F(MeshSideFileTest, AChangeOfWhatDecidesTheFileAloneWritesItAgain) {
     const ChangeCase cases[] = {
-        {"rotation", [](const ChangedMesh& m, bool on) { m.scene.SetSRT(m.mesh, {1, 1, 1}, {0, on ? 30.0 : 0.0, 0}, {}); }},
+        {"rotation",
+         [](const ChangedMesh& m, bool on) { m.scene.SetSRT(m.mesh, {1, 1, 1}, {0, on ? 30.0 : 0.0, 0}, {}); }},
         {"scaling", [](const ChangedMesh& m, bool on) { m.scene.SetSRT(m.mesh, {1, on ? 2.0 : 1.0, 1}, {}, {}); }},
         {"position", [](const ChangedMesh& m, bool on) { m.scene.SetMesh(m.mesh, CubeWithCorner(on)); }},
         {"normals", [](const ChangedMesh&, bool on) { Settings().smooth_mesh = on; }},
@@ -177,7 +178,8 @@ TEST_F(MeshSideFileTest, AChangeOfWhatDecidesTheFileAloneWritesItAgain) {
          [](const ChangedMesh& m, bool on) {
              m.scene.SetParameter(m.approximation, "gapproxmordrsl", XSI::CValue(on ? 1 : 0), XSI::CValue::siInt4);
          }},
-        {"anisotropic", [](const ChangedMesh& m, bool on) { m.scene.AssignMaterial(m.mesh, on ? m.brushed : m.plain); }},
+        {"anisotropic",
+         [](const ChangedMesh& m, bool on) { m.scene.AssignMaterial(m.mesh, on ? m.brushed : m.plain); }},
     };
     const ObjectId plain = scene_.AddMaterial("Plain");
     const ObjectId brushed = AnisotropicMaterial();
@@ -213,7 +215,9 @@ TEST_F(MeshSideFileTest, AChangeOfWhatDecidesTheFileAloneWritesItAgain) {
                 frames.EndFrame(true);
                 return shape;
             };
-            auto file = [&](int number) { return "scene_" + std::to_string(number) + "_" + name + "." + format.extension; };
+            auto file = [&](int number) {
+                return "scene_" + std::to_string(number) + "_" + name + "." + format.extension;
+            };
             frame(1);
             EXPECT_NE(frame(2).find("\"" + file(1) + "\""), std::string::npos) << "nothing has changed yet";
             cases[i].change(meshes[i], true);
