@@ -19,17 +19,19 @@ std::shared_ptr<const MeshData> MeshOf(const CRef& primitive) {
 }
 
 // The primitive's mesh triangulated at a discontinuity angle; the host keeps the last one it
-// made with the mesh, so that every reader of an unchanged mesh shares it.
+// made with the mesh, so that every reader of an unchanged mesh shares it (one that a cancel cut
+// short is not kept).
 std::shared_ptr<const TriangulatedMesh> TriangulationOf(const CRef& primitive, double discontinuityAngle) {
     const Node* node = Resolve(primitive);
     if (!node) return Triangulate(nullptr, discontinuityAngle);
     const bool current = node->triangulation && node->triangulation->mesh == node->mesh &&
                          node->triangulationAngle == discontinuityAngle;
-    if (!current) {
-        node->triangulation = Triangulate(node->mesh, discontinuityAngle);
-        node->triangulationAngle = discontinuityAngle;
-    }
-    return node->triangulation;
+    if (current) return node->triangulation;
+    std::shared_ptr<const TriangulatedMesh> made = Triangulate(node->mesh, discontinuityAngle);
+    if (!made->complete) return made;
+    node->triangulation = made;
+    node->triangulationAngle = discontinuityAngle;
+    return made;
 }
 
 MATH::CVector3 Vector(const Vec3& v) { return MATH::CVector3(v[0], v[1], v[2]); }
