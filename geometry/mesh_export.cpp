@@ -171,6 +171,12 @@ std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& me
     return reading.Digest(mesh);
 }
 
+void DrawSubdivisionBudget(const XSI::X3DObject& mesh) {
+    MessageBuffer dropped;
+    const MessagesTo quiet(&dropped);
+    SubdivisionLevelToWrite(mesh, mesh.GetActivePrimitive().GetGeometry(State().exportTime));
+}
+
 std::string ExportMeshShape(const XSI::X3DObject& mesh) {
     // The mesh's messages and those of its side files come together, in mesh order.
     ExportInProgress& run = CurrentExport();

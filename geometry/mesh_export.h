@@ -21,5 +21,8 @@ std::string MeshSideFileName(SideFileNames& names, const XSI::X3DObject& mesh, c
 // file, and a mesh whose file would not be written (a number not finite) gives nothing. Writes
 // and logs nothing.
 std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& mesh, bool checkWritten);
+// Draws the mesh's share of the export's subdivision budget as its export would, and nothing
+// else: a mesh that a walk over the export passes by leaves the later meshes their own levels.
+void DrawSubdivisionBudget(const XSI::X3DObject& mesh);
 
 }  // namespace ostrake

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "export/common/export_in_progress.h"
 #include "export/common/export_time.h"
 #include "export/common/scene_text.h"
 #include "plugin/state/messages.h"
@@ -10,22 +11,41 @@
 namespace ostrake {
 namespace {
 
-// The most triangles that one mesh's subdivision may give: a higher level would take more
-// memory than a machine has (every level multiplies the triangles by four).
-constexpr int64_t kSubdivisionTriangleBudget = 50'000'000;
-
 int RenderSubdivisionLevel(const XSI::X3DObject& object) {
     const XSI::Property approximation(object.GetProperties().GetItem("Geometry Approximation"));
     if (!approximation.IsValid()) return 0;
     return static_cast<int>(ParameterAtExportTime(approximation, "gapproxmordrsl"));
 }
 
-// The triangles that Catmull-Clark subdivision gives at a level: every corner of the mesh
+// A level and the triangles that Catmull-Clark subdivision gives at it: every corner of the mesh
 // becomes a quad at the first level, and every quad four at each further one.
-int64_t SubdividedTriangles(int64_t corners, int level) {
+struct Subdivided {
+    int level = 0;
+    int64_t triangles = 0;
+};
+
+// The highest level up to `asked` whose triangles stay within `room` (level 0 when even the first
+// does not), counted up from the first: a few steps, whatever the level asked.
+Subdivided HighestLevelWithin(int64_t corners, int asked, int64_t room) {
+    Subdivided within;
     int64_t triangles = 2 * corners;
-    for (int i = 1; i < level && triangles <= kSubdivisionTriangleBudget; ++i) triangles *= 4;
-    return triangles;
+    while (within.level < asked && triangles <= room) {
+        within = {within.level + 1, triangles};
+        triangles *= 4;  // at most 4 × room: no overflow
+    }
+    return within;
+}
+
+void ReportLowered(const XSI::X3DObject& object, int asked, int level, bool aloneWithin, const TriangleBudget& budget) {
+    const std::string start = "Mesh " + object.GetName().Str() + ": subdivision level " + text::Number(asked);
+    const std::string end = "; level " + text::Number(level) + " is written";
+    if (!aloneWithin) {
+        Log(start + " would give more than " + text::Number(budget.Total()) + " triangles" + end, XSI::siWarningMsg);
+        return;
+    }
+    Log(start + " would take the export's subdivision over " + text::Number(budget.Total()) +
+            " triangles (the meshes before it hold " + text::Number(budget.Total() - budget.Left()) + ")" + end,
+        XSI::siWarningMsg);
 }
 
 }  // namespace
@@ -33,18 +53,21 @@ int64_t SubdividedTriangles(int64_t corners, int level) {
 int SubdivisionLevelToWrite(const XSI::X3DObject& object, const XSI::Geometry& geometry) {
     const int asked = RenderSubdivisionLevel(object);
     if (asked <= 0) return asked;
+    TriangleBudget& budget = CurrentExport().subdivisionTriangles;
+    const ObjectKey key = KeyOf(object.GetRef());
+    if (const std::optional<int> drawn = budget.Drawn(key)) return *drawn;
     const int64_t corners = XSI::PolygonMesh(geometry)
                                 .GetGeometryAccessor(XSI::siConstructionModeDefault, XSI::siCatmullClark, 0, false,
                                                      true, 60.0)
                                 .GetNodeCount();
-    int level = asked;
-    while (level > 0 && SubdividedTriangles(corners, level) > kSubdivisionTriangleBudget) --level;
-    if (level != asked) {
-        Log("Mesh " + object.GetName().Str() + ": subdivision level " + text::Number(asked) + " would give more than " +
-                text::Number(kSubdivisionTriangleBudget) + " triangles; level " + text::Number(level) + " is written",
-            XSI::siWarningMsg);
+    if (corners <= 0) return asked;  // nothing to subdivide, nothing drawn
+    const Subdivided written = HighestLevelWithin(corners, asked, budget.Left());
+    if (written.level != asked) {
+        const bool aloneWithin = HighestLevelWithin(corners, asked, budget.Total()).level > written.level;
+        ReportLowered(object, asked, written.level, aloneWithin, budget);
     }
-    return level;
+    budget.Draw(key, written.level, written.triangles);
+    return written.level;
 }
 
 }  // namespace ostrake

@@ -12,6 +12,7 @@
 #include "export/common/message_order.h"
 #include "export/common/side_file_names.h"
 #include "export/common/side_file_reuse.h"
+#include "export/common/triangle_budget.h"
 #include "export/common/worker_pool.h"
 
 namespace ostrake {
@@ -67,6 +68,10 @@ public:
     SideFileReuse* const reuse;
     // Every number of the scene text that was not finite, counted (finite_check.h).
     std::atomic<uint64_t> nonFiniteNumbers{0};
+    // The triangles that the meshes' subdivision may give in this export, all meshes together
+    // (drawn on the calling thread only): a higher total takes more memory than a machine has.
+    static constexpr int64_t kSubdivisionTriangles = 50'000'000;
+    TriangleBudget subdivisionTriangles{kSubdivisionTriangles};
 
 private:
     ExportInProgress* earlier_;

@@ -71,7 +71,10 @@ void StepBackMeshes(const XSI::CRefArray& meshes, ExportInProgress& run, EqualRu
         const XSI::X3DObject mesh(ref);
         // Every mesh takes its name part in order, as in the frame's own export.
         std::string file = MeshSideFileName(run.sideFileNames, mesh, State().sceneFilePath);
-        if (runs.Ended(mesh, 0)) continue;
+        if (runs.Ended(mesh, 0)) {
+            DrawSubdivisionBudget(mesh);
+            continue;
+        }
         // A digest that the run holds was written at a later frame, so a file of it is written:
         // only a new one needs the mesh read to see whether its file would be.
         std::optional<SideFileReuse::Digest> digest = MeshSideFileDigest(mesh, false);

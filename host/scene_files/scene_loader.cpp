@@ -1,6 +1,8 @@
 #include "scene_files/scene_loader.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 #include "builder/scene_builder.h"
@@ -19,11 +21,18 @@ namespace {
 using scene_file::JsonAt;
 using scene_file::LoadContext;
 
+// The play range's frames are counted in the host's integers: a frame number beyond them would
+// give a range that never ends (or frames that no number names).
 void ReadPlayControl(SceneBuilder& builder, const JsonAt& at) {
     at.RequireObject({"in", "out", "current"});
     auto number = [&](const char* key, double fallback) {
         std::optional<JsonAt> value = at.Member(key);
-        return value ? value->Number() : fallback;
+        if (!value) return fallback;
+        const double frame = value->Number();
+        constexpr double kLowest = std::numeric_limits<int32_t>::min();
+        constexpr double kHighest = std::numeric_limits<int32_t>::max();
+        if (!(frame >= kLowest && frame <= kHighest)) value->Expected("a frame number from -2147483648 to 2147483647");
+        return frame;
     };
     builder.SetPlayControl(number("in", 1.0), number("out", 100.0), number("current", 1.0));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -409,6 +410,52 @@ TEST_F(MeshExportTest, ASubdivisionBeyondTheBudgetIsLowered) {
     EXPECT_EQ(Messages(4), std::vector<std::string>{"Mesh cube: subdivision level 100 would give more than 50000000 "
                                                     "triangles; level 10 is written"});
 }
+
+// The budget of triangles is the export's, drawn by each mesh in the export's order: a mesh whose
+// level fits alone but not beside the meshes before it is lowered to what is left. The level
+// written is computed at once, however high the level asked. A cube's 24 corners give
+// 48 × 4^(level - 1) triangles: 12,582,912 at level 10.
+struct SubdivisionCase {
+    const char* label;
+    std::vector<std::pair<std::string, int>> meshes;  // cubes and their levels, in export order
+    std::vector<std::string> warnings;
+};
+
+const SubdivisionCase kSubdivisionCases[] = {
+    {"the highest level is computed without counting down",
+     {{"cube", 2147483647}},
+     {"Mesh cube: subdivision level 2147483647 would give more than 50000000 triangles; level 10 is written"}},
+    {"meshes within the budget together keep their levels", {{"a", 10}, {"b", 10}, {"c", 10}}, {}},
+    {"the mesh that would take the export over the budget is lowered",
+     {{"a", 10}, {"b", 10}, {"c", 10}, {"d", 10}, {"e", 3}},
+     {"Mesh d: subdivision level 10 would take the export's subdivision over 50000000 triangles (the meshes "
+      "before it hold 37748736); level 9 is written"}},
+    {"a mesh lowered on its own draws the triangles of the level written",
+     {{"a", 100}, {"b", 10}, {"c", 10}, {"d", 10}},
+     {"Mesh a: subdivision level 100 would give more than 50000000 triangles; level 10 is written",
+      "Mesh d: subdivision level 10 would take the export's subdivision over 50000000 triangles (the meshes "
+      "before it hold 37748736); level 9 is written"}},
+};
+
+class SubdivisionBudgetTest : public MeshExportTest, public ::testing::WithParamInterface<SubdivisionCase> {};
+
+TEST_P(SubdivisionBudgetTest, TheExportsMeshesShareOneBudget) {
+    for (const auto& [name, level] : GetParam().meshes) Subdivide(AddMesh(name, CubeMesh()), level);
+    Prepare();
+    Set("over_geo", true);  // the levels are chosen all the same; no side file of millions of triangles
+    for (int run = 0; run < 2; ++run) {  // each export has a budget of its own
+        XSI::host::ClearLog();
+        Press("export_vel");
+        EXPECT_EQ(Messages(4), GetParam().warnings) << "export " << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SubdivisionBudgetTest, ::testing::ValuesIn(kSubdivisionCases),
+                         [](const ::testing::TestParamInfo<SubdivisionCase>& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.label)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace ostrake::testing

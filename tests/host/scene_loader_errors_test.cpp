@@ -50,6 +50,13 @@ const Malformed kMalformed[] = {
      "unknown key; expected one of children, properties"},
     {"play control number", R"({"hostScene": 1, "playControl": {"in": "one"}})", "playControl.in",
      "expected a number, got \"one\""},
+    // A play range beyond the host's integers would never end (450 frames a second for ever).
+    {"play range out beyond the integers", R"({"hostScene": 1, "playControl": {"out": 1e300}})", "playControl.out",
+     "expected a frame number from -2147483648 to 2147483647, got 1e+300"},
+    {"play range in below the integers", R"({"hostScene": 1, "playControl": {"in": -2147483649}})", "playControl.in",
+     "expected a frame number from -2147483648 to 2147483647, got -2147483649"},
+    {"current frame just past the integers", R"({"hostScene": 1, "playControl": {"current": 2147483648}})",
+     "playControl.current", "expected a frame number from -2147483648 to 2147483647, got 2147483648"},
     {"object without type", WithObjects(R"({"name": "a"})"), "root.children[0].type", "the key is missing"},
     {"name not a string", WithObjects(R"({"name": 5, "type": "null"})"), "root.children[0].name",
      "expected a string, got 5"},
