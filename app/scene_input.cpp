@@ -14,6 +14,7 @@
 
 #include "exit_status.h"
 #include "importers/import_messages.h"
+#include "importers/model_import_apart.h"
 #include "importers/scene_defaults.h"
 #include "interruption.h"
 #include "scene_files/scene_loader.h"
@@ -105,11 +106,13 @@ std::optional<int> LoadSceneOrModel(const CommandLine& commandLine, const std::s
         if (scene.cancelled) return ReportInterrupted(commandLine.verbosity);
         error = scene.error;
     } else {
-        XSI::host::ModelImportResult model = XSI::host::ImportModel(path, {commandLine.frame, commandLine.defaultLight});
+        // A model's third-party reader runs apart: its crash or its runaway is the model's fault.
+        XSI::host::ModelImportResult model = XSI::host::ImportModelApart(path, {commandLine.frame, commandLine.defaultLight});
         if (model.ok) {
             loaded.embeddedImages = std::move(model.embeddedImages);
             return std::nullopt;
         }
+        if (model.cancelled) return ReportInterrupted(commandLine.verbosity);
         error = model.error;
     }
     return Refuse(error);

@@ -7,6 +7,9 @@
 #include <assimp/DefaultIOSystem.h>
 #include <assimp/config.h>
 
+#include "importers/model_checks.h"
+#include "mesh_files/mapped_file.h"
+
 namespace XSI::host::import {
 namespace {
 
@@ -21,6 +24,16 @@ bool PlyHeaderEnds(const std::string& path, std::string& error) {
     if (head.find("\nend_header") != std::string::npos) return true;
     error = "the PLY header has no end_header line";
     return false;
+}
+
+// A loop of nodes that the reader is known to follow without end (it crashes) is refused before
+// it sees the file.
+bool FreeOfNodeLoops(const std::string& path, std::string& error) {
+    mesh_file::MappedFile mapped;
+    std::string unread;
+    if (!mapped.Open(path, unread)) return true;  // the reader says what is wrong
+    error = NodeLoopOf(mapped.Bytes());
+    return error.empty();
 }
 
 // The system's files, as assimp reads them by default, noting each file that it opens.
@@ -46,7 +59,7 @@ bool ReadWithAssimp(const std::string& path, AssimpFile& file, std::string& erro
         error = std::filesystem::exists(path, ignored) ? "not a file" : "no such file";
         return false;
     }
-    if (!PlyHeaderEnds(path, error)) return false;
+    if (!PlyHeaderEnds(path, error) || !FreeOfNodeLoops(path, error)) return false;
     file.importer = std::make_unique<Assimp::Importer>();
     Assimp::Importer& importer = *file.importer;
     file.filesRead = {path};
@@ -65,6 +78,11 @@ bool ReadWithAssimp(const std::string& path, AssimpFile& file, std::string& erro
         error = importer.GetErrorString();
         if (error.empty()) error = "the file cannot be read";
         return false;
+    }
+    // Every walk of the nodes, ours and the writer's, then stays within the stack.
+    if (file.scene->mRootNode) {
+        error = NodeNestingFault(*file.scene->mRootNode);
+        if (!error.empty()) return false;
     }
     aiString format;
     if (file.scene->mMetaData && file.scene->mMetaData->Get("SourceAsset_Format", format)) file.format = format.C_Str();

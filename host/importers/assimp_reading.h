@@ -21,7 +21,9 @@ struct AssimpFile {
 
 // Reads a model file. Polygons are kept as the file has them (no triangulation); stand-in
 // skeleton meshes and FBX pivot nodes are not made. The scene's indices are not checked: its
-// readers check what they follow. On failure `error` gives the reason.
+// readers check what they follow. A loop of nodes that the reader would follow without end is
+// refused before it reads the file, and nodes nested deeper than MostNodeLevels after (both
+// model_checks.h). On failure `error` gives the reason.
 bool ReadWithAssimp(const std::string& path, AssimpFile& file, std::string& error);
 
 }  // namespace XSI::host::import

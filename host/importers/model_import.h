@@ -27,6 +27,8 @@ struct ModelImportResult {
     std::string error;
     CRef root;  // the new active scene's root
     std::vector<EmbeddedImage> embeddedImages;
+    // The import stopped because the command was cancelled (Ctrl-C, SIGTERM): nothing was kept.
+    bool cancelled = false;
 };
 
 // Imports a model and makes it the active scene. On failure nothing is kept and the active scene

@@ -110,8 +110,8 @@ SceneLoadResult Load(const scene_file::SceneText& text, const std::string& sourc
         LoadContext context{builder, std::filesystem::path(baseFolder), {}, {}};
         ReadScene(context, JsonAt(document, ""));
         scene_file::ThrowIfCancelled();
-        if (finish) finish(builder);
         builder.SetSourcePath(sourcePath);
+        if (finish) finish(builder);
         result.root = builder.Activate();
         result.ok = true;
     } catch (const scene_file::SceneFileError& error) {

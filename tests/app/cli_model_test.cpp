@@ -77,6 +77,18 @@ std::set<std::string> SideFiles(const pugi::xml_document& document) {
     return files;
 }
 
+// A glTF of a triangle under `levels` nodes, each the only child of the one above.
+std::string NestedNodesGltf(int levels) {
+    std::string nodes;
+    for (int i = 0; i + 1 < levels; ++i) nodes += "{\"name\": \"n" + std::to_string(i) + "\", \"children\": [" + std::to_string(i + 1) + "]},";
+    nodes += R"({"name": "leaf", "mesh": 0})";
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [)" + nodes +
+           R"(], "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
+}
+
 class app_cli_model : public ::testing::Test {
 protected:
     OstrakeRun Run(const std::vector<std::string>& arguments) { return RunOstrake(arguments, {temp_.Path()}); }
@@ -339,19 +351,35 @@ TEST_F(app_cli_model, ModelsThatCannotBeReadStopWithStatusTwoAndWriteNothing) {
   <library_visual_scenes><visual_scene id="s"><node id="n" name="lamp"><instance_light url="#l"/></node></visual_scene></library_visual_scenes>
   <scene><instance_visual_scene url="#s"/></scene></COLLADA>
 )");
+    // Models that crashed the command: loops of nodes that assimp follows without end (refused
+    // before it reads them), nodes nested past what our walks and a host scene file take, and
+    // nodes nested so deep that assimp's own reader overflows its stack (in the import's child).
+    for (const char* fixture : {"self_instancing.dae", "own_parent.fbx"}) {
+        fs::copy_file(std::string(OSTRAKE_SOURCE_DIR) + "/tests/app/models/" + fixture, temp_.Path() / "in" / fixture);
+    }
+    WriteFile(temp_.Path() / "in/nested_8000.gltf", NestedNodesGltf(8000));
+    WriteFile(temp_.Path() / "in/nested_50000.gltf", NestedNodesGltf(50000));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"in/broken.glb", ": cannot import the model: "},
         {"in/lamp.dae", ": the model holds nothing to export: no mesh with a polygon"},
         {"in/absent.fbx", ": cannot import the model: no such file"},
+        {"in/self_instancing.dae",
+         ": cannot import the model: node \"again\" instances itself or a node that holds it, a loop without end"},
+        {"in/own_parent.fbx", ": cannot import the model: model \"self\" is among its own parents, a loop without end"},
+        {"in/nested_8000.gltf",
+         ": cannot import the model: nodes nested deeper than 500 levels, more than a host scene file holds"},
+        {"in/nested_50000.gltf", ": cannot import the model: its reader "},
     };
+    const std::set<std::string> inputs = FolderEntries(temp_.Path());
     for (const auto& [model, message] : cases) {
         for (const std::vector<std::string>& command : {std::vector<std::string>{"export", temp_ / model, "-o", temp_ / "out.xml"},
                                                         std::vector<std::string>{"convert", temp_ / model, "-o", temp_ / "out.scene.json"}}) {
             SCOPED_TRACE(command[0] + " " + model);
             const OstrakeRun run = Run(command);
-            EXPECT_EQ(run.exitStatus, 2);
+            EXPECT_EQ(run.exitStatus, 2);  // an exit, never a signal
             EXPECT_TRUE(Has(run.err, "ostrake: " + (temp_ / model) + message)) << run.err;
-            EXPECT_EQ(FolderEntries(temp_.Path()), std::set<std::string>{"in"});
+            EXPECT_EQ(run.err.find("cannot import"), run.err.rfind("cannot import")) << "one message: " << run.err;
+            EXPECT_EQ(FolderEntries(temp_.Path()), inputs);
         }
     }
 }

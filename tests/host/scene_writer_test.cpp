@@ -225,13 +225,14 @@ TEST_F(host_scene_writer, WritesOnlyWhatTheLoaderReads) {
     EXPECT_EQ(refused.error, "deep.scene.json: " + deepest + ": nesting deeper than 1000 levels");
 }
 
-// A model of 600 nested nodes imports (the importer has no limit) but cannot be written as a
-// host scene file: the writer says so rather than write a file that the loader refuses.
+// A model of 499 nested nodes imports (the importer takes up to 500 levels of nodes) but its
+// deepest mesh's own arrays take it past the loader's levels: the writer says so rather than
+// write a file that the loader refuses.
 TEST_F(host_scene_writer, AModelNestedDeeperThanTheLoaderReadsIsRefused) {
     GltfFile gltf;
     const int cube = gltf.Mesh("cube", {CubePrimitive()});
-    for (int i = 0; i < 600; ++i) gltf.Node(i == 0 ? Json{{"name", "leaf"}, {"mesh", cube}} : Json{{"name", "n"}, {"children", {i - 1}}});
-    gltf.Roots({599});
+    for (int i = 0; i < 499; ++i) gltf.Node(i == 0 ? Json{{"name", "leaf"}, {"mesh", cube}} : Json{{"name", "n"}, {"children", {i - 1}}});
+    gltf.Roots({498});
     const std::string path = temp_ / "deep.gltf";
     WriteFile(path, gltf.Text());
     const XSI::host::ModelImportResult model = XSI::host::ImportModel(path);
