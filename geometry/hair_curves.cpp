@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "export/common/export_cancel.h"
 #include "export/common/export_in_progress.h"
 #include "export/common/finite_check.h"
 #include "export/common/scene_paths.h"
@@ -72,12 +73,13 @@ std::vector<HairFileName> HairFileNames(const XSI::X3DObject& hair, size_t shape
     return names;
 }
 
-// The second reading: every strand written into its shape's file, a chunk at a time.
+// The second reading: every strand written into its shape's file, a chunk at a time (until the
+// export is cancelled).
 void WriteStrands(const RenderHairs& hairs, const HairPlacement& placement, const HairBands& bands,
                   std::deque<HairSideFile>& files) {
     XSI::CRenderHairAccessor accessor = hairs.Read();
     HairChunk chunk;
-    while (accessor.Next()) {
+    while (!ExportCancelPressed() && accessor.Next()) {
         chunk.Read(accessor, placement);
         chunk.EachStrand([&](const HairChunk::Strand& strand) {
             if (!strand.finite) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "export/common/export_cancel.h"
 #include "xsi_arrays.h"
 #include "xsi_hairprimitive.h"
 #include "xsi_renderhairaccessor.h"
@@ -27,10 +28,10 @@ private:
 void LogChunk(int64_t chunk);
 
 // Runs `take(accessor)` on every chunk that is left, logging "Chunk: " and its number from 0
-// before each.
+// before each. A cancel of the export ends the reading before the next chunk.
 template <typename Take>
 void EachLoggedChunk(XSI::CRenderHairAccessor& accessor, Take take) {
-    for (int64_t chunk = 0; accessor.Next(); ++chunk) {
+    for (int64_t chunk = 0; !ExportCancelPressed() && accessor.Next(); ++chunk) {
         LogChunk(chunk);
         take(accessor);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "export/common/export_cancel.h"
 #include "export/common/finite_check.h"
 #include "export/common/number_text.h"
 #include "export/common/scene_text.h"
@@ -56,7 +57,8 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, PieceStream& out) {
     const int sizeCount = attributes.sizes.GetCount();
     std::string message = "Size value: ";
     const size_t prefix = message.size();
-    for (int i = 0; i < sizeCount; ++i) {
+    ExportCancelCheck cancel(16384);
+    for (int i = 0; i < sizeCount && !cancel.Pressed(); ++i) {
         message.resize(prefix);
         AppendNumber(message, attributes.sizes[i]);
         Log(message);
@@ -64,10 +66,10 @@ void ExportPointCloudShapes(const XSI::X3DObject& cloud, PieceStream& out) {
 
     // Read here (the host's arrays), formatted by the workers in pieces. A particle whose place
     // or size is not finite writes no sphere, nor does one whose size is 0 or less (a negative
-    // radius, or a sphere that cannot be seen).
+    // radius, or a sphere that cannot be seen). A cancel of the export ends it between pieces.
     const int count = attributes.positions.GetCount();
     int64_t leftOut = 0, withoutSize = 0;
-    for (int first = 0; first < count; first += kParticlesPerPiece) {
+    for (int first = 0; first < count && !ExportCancelPressed(); first += kParticlesPerPiece) {
         const int end = std::min(count, first + kParticlesPerPiece);
         struct Particles {
             std::vector<double> centres;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -57,13 +59,21 @@ bool HasTemporaryFile(const fs::path& folder) {
     return false;
 }
 
+// Whether a process runs: it is there and has not ended (an ended child that is not yet waited
+// for is still there, as a zombie).
+bool Runs(pid_t process) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(process) + "/stat");
+    const size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
 // Waits until `ready` holds (polling), then sends the signal; false when the program ended or
 // the deadline passed first.
 template <typename Ready>
 bool SignalWhen(const RunningOstrake& running, int signal, Ready ready) {
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     while (!ready()) {
-        if (std::chrono::steady_clock::now() > deadline || kill(running.Pid(), 0) != 0) return false;
+        if (std::chrono::steady_clock::now() > deadline || !Runs(running.Pid())) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return kill(running.Pid(), signal) == 0;
@@ -139,6 +149,123 @@ TEST(app_cli_interrupt, ASignalDuringAnAnimationKeepsTheFramesBefore) {
     EXPECT_FALSE(fs::exists(out / "shot_2.xml"));
     EXPECT_FALSE(HasTemporaryFile(out));
     for (const std::string& name : FolderEntries(out)) EXPECT_TRUE(name.starts_with("shot_1") || name == "shot.lxq") << name;
+}
+
+// How much processor time a process has taken, in clock ticks (0 once it is gone).
+long ProcessorTicks(pid_t process) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(process) + "/stat");
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) user = std::stol(field);
+        if (i == 15) system = std::stol(field);
+    }
+    return user + system;
+}
+
+// The processes that a process started and that still run.
+std::vector<pid_t> ChildrenOf(pid_t process) {
+    std::istringstream children(ReadFile("/proc/" + std::to_string(process) + "/task/" + std::to_string(process) + "/children"));
+    std::vector<pid_t> found;
+    for (pid_t child; children >> child;) found.push_back(child);
+    return found;
+}
+
+const char* const kCamera = R"({"name": "Camera_Root", "type": "CameraRoot", "children": [
+    {"name": "Camera", "type": "camera", "transform": {"translation": [0, 2, 10]}},
+    {"name": "Camera_Interest", "type": "CameraInterest"}]})";
+const char* const kQuad = R"({"name": "q", "type": "polymsh",
+    "geometry": {"positions": [[0,0,0], [1,0,0], [1,1,0], [0,1,0]], "polygons": [[0,1,2,3]]}})";
+
+std::string SceneOf(const std::string& objects) { return R"({"hostScene": 1, "root": {"children": [)" + objects + "]}}"; }
+
+// A grid of quads as an OBJ model, which the model importer (assimp) takes seconds to read.
+void WriteLargeModel(const fs::path& path) {
+    const int n = 600;
+    std::string text;
+    for (int i = 0; i <= n; ++i) {
+        for (int j = 0; j <= n; ++j) text += "v " + std::to_string(i) + " " + std::to_string(j) + " 0\n";
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const int a = i * (n + 1) + j + 1;
+            text += "f " + std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + n + 2) + " " +
+                    std::to_string(a + n + 1) + "\n";
+        }
+    }
+    WriteFile(path, text);
+}
+
+// One quad subdivided to level 11: 4 million quads, seconds of refinement.
+void WriteSubdividedQuad(const fs::path& path) {
+    WriteFile(path, SceneOf(std::string(kCamera) + R"(, {"name": "q", "type": "polymsh",
+        "properties": [{"name": "Geometry Approximation", "params": {"gapproxmordrsl": 11}}],
+        "geometry": {"positions": [[0,0,0], [1,0,0], [1,1,0], [0,1,0]], "polygons": [[0,1,2,3]]}})"));
+}
+
+// A million hairs of three vertices: a sphere each.
+void WriteLargeHair(const fs::path& path) {
+    const int hairs = 1000000;
+    std::string strands;
+    for (int h = 0; h < hairs; ++h) {
+        const std::string x = std::to_string(h % 1000);
+        strands += (h ? ",[[" : "[[") + x + ",0,0],[" + x + ",0.5,0],[" + x + ",1,0]]";
+    }
+    WriteFile(path, SceneOf(std::string(kQuad) + ", " + kCamera + R"(, {"name": "h", "type": "hair",
+        "params": {"TotalHairs": )" + std::to_string(hairs) + R"(, "Segments": 2}, "geometry": {"strands": [)" + strands + "]}}"));
+}
+
+// Three million particles: a sphere each.
+void WriteLargeCloud(const fs::path& path) {
+    const int particles = 3000000;
+    std::string positions;
+    for (int p = 0; p < particles; ++p) positions += (p ? ",[" : "[") + std::to_string(p % 1000) + "," + std::to_string(p / 1000) + ",0]";
+    WriteFile(path, SceneOf(std::string(kQuad) + ", " + kCamera + R"(, {"name": "p", "type": "pointcloud",
+        "geometry": {"attributes": {"PointPosition": [)" + positions + "]}}}"));
+}
+
+struct LongReading {
+    const char* label;
+    const char* input;
+    void (*write)(const fs::path&);
+};
+
+// A signal while one large thing is read or computed (a model in assimp, a subdivision, a hair
+// object's chunks, a point cloud's particles) cancels the export as any other: exit 130, nothing
+// written, no temporary file, no reader process left.
+TEST(app_cli_interrupt, ASignalStopsTheReadingOfOneLargeThing) {
+    const LongReading readings[] = {
+        {"model import", "grid.obj", WriteLargeModel},
+        {"subdivision", "subdivided.scene.json", WriteSubdividedQuad},
+        {"hair", "hair.scene.json", WriteLargeHair},
+        {"particles", "cloud.scene.json", WriteLargeCloud},
+    };
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    for (const LongReading& reading : readings) {
+        SCOPED_TRACE(reading.label);
+        TempFolder temp;
+        const fs::path input = temp.Path() / reading.input;
+        reading.write(input);
+        const fs::path out = temp.Path() / "out";
+        RunningOstrake running({"export", input.string(), "-o", (out / "large.xml").string()}, {temp.Path()});
+        // The model's reader runs, or the command has worked a while.
+        const bool model = input.extension() == ".obj";
+        std::vector<pid_t> readers;
+        ASSERT_TRUE(SignalWhen(running, SIGTERM, [&] {
+            if (model) return !(readers = ChildrenOf(running.Pid())).empty();
+            return ProcessorTicks(running.Pid()) >= ticksPerSecond / 4;
+        })) << "it ended before it could be interrupted";
+        const OstrakeRun run = running.Finish();
+        EXPECT_EQ(run.exitStatus, 130) << run.err;
+        EXPECT_TRUE(Has(run.err, "ostrake: interrupted by SIGTERM\n")) << run.err;
+        EXPECT_FALSE(Has(run.err, "Wrote ")) << run.err;
+        EXPECT_FALSE(HasTemporaryFile(temp.Path()));
+        EXPECT_TRUE(!fs::exists(out) || FolderEntries(out).empty());
+        for (pid_t reader : readers) EXPECT_NE(kill(reader, 0), 0) << "the model's reader still runs";
+    }
 }
 
 // Started through nohup, which ignores SIGHUP, the command ignores it too: the export goes on.

@@ -13,6 +13,7 @@
 
 #include "builder/scene_builder.h"
 #include "document/progress_state.h"
+#include "sdk/geometry/subdivision.h"
 #include "sdk/geometry/sweep_triangulation.h"
 #include "sdk/geometry/triangulation.h"
 #include "xsi_geometry.h"
@@ -294,6 +295,35 @@ TEST(LargeGeometryTest, ACancelledTriangulationGivesNothingAndIsNotKept) {
     EXPECT_TRUE(triangles.empty());
     XSI::host::ResetProgress();
     EXPECT_EQ(geometry.GetTriangles().GetCount(), 200000 - 2);
+}
+
+// Cancelled from outside, Catmull-Clark subdivision gives an empty mesh at once, whether it
+// refines on the calling thread (a few faces) or watches a long refinement from it (over 2^18
+// faces at the last level); with UVs too. Once the cancel is over, the same mesh refines fully.
+TEST(LargeGeometryTest, ACancelledSubdivisionGivesNothing) {
+    MeshData quad;
+    quad.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    quad.polygonSizes = {4};
+    quad.polygonVertices = {0, 1, 2, 3};
+    MeshData mapped = quad;
+    mapped.nodeUVs = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const struct {
+        const char* label;
+        const MeshData& mesh;
+        int level;
+        size_t faces;  // at that level, once not cancelled
+    } cases[] = {{"small", quad, 2, 16}, {"watched", quad, 9, size_t(1) << 18}, {"watched with UVs", mapped, 9, size_t(1) << 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        XSI::host::PressCancelFromOutside();
+        const MeshData cancelled = XSI::host::SubdivideCatmullClark(c.mesh, c.level);
+        XSI::host::ResetProgress();
+        EXPECT_TRUE(cancelled.polygonSizes.empty());
+        EXPECT_TRUE(cancelled.positions.empty());
+        const MeshData refined = XSI::host::SubdivideCatmullClark(c.mesh, c.level);
+        EXPECT_EQ(refined.polygonSizes.size(), c.faces);
+        EXPECT_EQ(refined.nodeUVs.size(), c.mesh.nodeUVs.empty() ? 0 : 4 * c.faces);
+    }
 }
 
 // A fan of 40,000 triangles around one vertex: flat, every node faces up; as the tip of a cone,

@@ -11,7 +11,9 @@ constexpr int kMaxSubdivisionLevel = 15;
 // The mesh refined `levels` times by Catmull-Clark: its positions and polygons (quads after
 // the first level) and, when the mesh has UVs, its UVs refined as face-varying values. Boundary
 // edges and corners stay sharp; UVs are interpolated linearly along UV borders. Node normals are
-// not carried. Level 0 gives the mesh's positions, polygons and UVs as they are.
+// not carried. Level 0 gives the mesh's positions, polygons and UVs as they are. Once the command
+// is cancelled from outside (Ctrl-C, SIGTERM), an empty mesh comes back within a fraction of a
+// second.
 MeshData SubdivideCatmullClark(const MeshData& mesh, int levels);
 
 }  // namespace XSI::host
