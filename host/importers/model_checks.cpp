@@ -1,5 +1,6 @@
 #include "importers/model_checks.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -98,17 +99,22 @@ std::string ColladaLoop(std::string_view text) {
     return looped ? "node \"" + *looped + "\" instances itself or a node that holds it, a loop without end" : "";
 }
 
-// The next field of an FBX connection line: a number, or a quoted name.
+// The next field of an FBX connection line: a number, or a quoted name (to the line's end when
+// its quote is not closed); empty at the line's end.
 std::string ConnectionField(std::string_view line, size_t& at) {
     while (at < line.size() && (line[at] == ',' || line[at] == ' ' || line[at] == '\t')) ++at;
-    size_t end = at;
-    if (at < line.size() && line[at] == '"') {
-        end = line.find('"', at + 1);
-        if (end == std::string_view::npos) end = line.size();
+    if (at >= line.size()) {
+        at = line.size();
+        return {};
+    }
+    if (line[at] == '"') {
+        const size_t close = line.find('"', at + 1);
+        const size_t end = close == std::string_view::npos ? line.size() : close;
         std::string field(line.substr(at + 1, end - at - 1));
-        at = end + 1;
+        at = std::min(line.size(), end + 1);
         return field;
     }
+    size_t end = at;
     while (end < line.size() && line[end] != ',' && line[end] != ' ' && line[end] != '\r') ++end;
     std::string field(line.substr(at, end - at));
     at = end;

@@ -49,6 +49,9 @@ const LoopCase kLoopCases[] = {
     {"fbx models each other's parent", Fbx("\tC: \"OO\",10,11\n\tC: \"OO\",11,10\n"), "model \"self\" is among its own parents, a loop without end"},
     {"fbx loop of objects without names", Fbx("C: \"OO\",7,8\nC: \"OO\",8,7\n"), "object 7 is among its own parents, a loop without end"},
     {"fbx tree", Fbx("\tC: \"OO\",11,0\n\tC: \"OO\",10,11\n\tC: \"OP\",10,10, \"Lcl\"\n"), ""},
+    // Found by fuzz_model_import: lines that end inside a field.
+    {"fbx lines cut short", Fbx("\tC: \"OO\n\tC: \"OO\",\n\tC: \"OO\",\"10\n\tC:\n") + "\tModel: 12, \"Model::", ""},
+    {"fbx connection of quoted names", Fbx("C: \"OO\", \"Model::a\", \"Model::a\"\n"), "object Model::a is among its own parents, a loop without end"},
     {"binary fbx", std::string("Kaydara FBX Binary  \0FBXHeaderExtension\nC: \"OO\",1,1\n", 52), ""},
     {"gltf", R"({"asset": {"version": "2.0"}, "nodes": [{"children": [0]}]})", ""},
     {"empty", "", ""},
