@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include <assimp/DefaultIOSystem.h>
 #include <assimp/config.h>
@@ -21,7 +22,11 @@ bool PlyHeaderEnds(const std::string& path, std::string& error) {
     file.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(file.gcount()));
     if (head.rfind("ply", 0) != 0) return true;
-    if (head.find("\nend_header") != std::string::npos) return true;
+    // The line is the word alone ("end_headerray" is no end, and the reader would never stop).
+    for (size_t at = head.find("\nend_header"); at != std::string::npos; at = head.find("\nend_header", at + 1)) {
+        const size_t after = at + 11;
+        if (after == head.size() || std::string_view(" \t\r\n").find(head[after]) != std::string_view::npos) return true;
+    }
     error = "the PLY header has no end_header line";
     return false;
 }

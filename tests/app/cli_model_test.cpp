@@ -358,6 +358,8 @@ TEST_F(app_cli_model, ModelsThatCannotBeReadStopWithStatusTwoAndWriteNothing) {
         fs::copy_file(std::string(OSTRAKE_SOURCE_DIR) + "/tests/app/models/" + fixture, temp_.Path() / "in" / fixture);
     }
     WriteFile(temp_.Path() / "in/nested_8000.gltf", NestedNodesGltf(8000));
+    // A header line that begins with its end's word (found by fuzz_model_import): assimp reads on for ever.
+    WriteFile(temp_.Path() / "in/no_end.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nend_headerray\n0\n1\n2\n");
     WriteFile(temp_.Path() / "in/nested_50000.gltf", NestedNodesGltf(50000));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"in/broken.glb", ": cannot import the model: "},
@@ -369,6 +371,7 @@ TEST_F(app_cli_model, ModelsThatCannotBeReadStopWithStatusTwoAndWriteNothing) {
         {"in/nested_8000.gltf",
          ": cannot import the model: nodes nested deeper than 500 levels, more than a host scene file holds"},
         {"in/nested_50000.gltf", ": cannot import the model: its reader "},
+        {"in/no_end.ply", ": cannot import the model: the PLY header has no end_header line"},
     };
     const std::set<std::string> inputs = FolderEntries(temp_.Path());
     for (const auto& [model, message] : cases) {

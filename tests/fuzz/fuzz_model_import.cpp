@@ -49,7 +49,7 @@ bool AssimpComesBack(const std::string& path) {
     if (child == 0) {
         // The child's crash is assimp's: it ends the child, and no finding is written for it.
         __sanitizer_set_death_callback(nullptr);
-        for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) std::signal(signal, SIG_DFL);
+        for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGALRM}) std::signal(signal, SIG_DFL);
         alarm(10);
         XSI::host::import::AssimpFile file;
         std::string error;
