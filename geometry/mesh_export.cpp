@@ -14,6 +14,7 @@
 #include "geometry/mesh_input_digest.h"
 #include "geometry/subdivision_level.h"
 #include "geometry/triangle_form.h"
+#include "materials/material_emission.h"
 #include "materials/material_export.h"
 #include "plugin/state/messages.h"
 #include "plugin/state/run_state.h"
@@ -67,13 +68,33 @@ void SayEarlierFile(const XSI::Geometry& geometry, const XSI::Material& material
     format->SayContent({level > 0 ? MeshForm::kIndexed : MeshForm::kTriangles, file.normals, hasUVs || generated});
 }
 
-std::string ShapeElement(std::string_view type, const std::string& fileName, const std::string& materialId) {
+// The shape; a radiance makes it an area light, after its material's reference.
+std::string ShapeElement(std::string_view type, const std::string& fileName, const std::string& materialId,
+                         const std::string& radiance) {
     std::string shape = "\n";
     text::Element(shape, "", "shape").Attr("type", type).Open();
     text::ValueLine(shape, kShapeIndent, "string", "filename", fileName);
     text::Element(shape, kShapeIndent, "ref").Attr("id", materialId).Empty();
+    if (!radiance.empty()) {
+        text::Element(shape, kShapeIndent, "emitter").Attr("type", "area").Open();
+        text::ValueLine(shape, "      ", "rgb", "radiance", radiance);
+        text::EndTag(shape, kShapeIndent, "emitter");
+    }
     text::EndTag(shape, "", "shape");
     return shape;
+}
+
+// The radiance of an emissive material's mesh. The renderer's groups hold no emitters: a mesh
+// of a group is written without its light, with a warning.
+std::string MeshRadiance(const XSI::X3DObject& mesh, const XSI::Material& material, MeshUse use) {
+    std::string radiance = MaterialEmissionText(material);
+    if (!radiance.empty() && use == MeshUse::kGroupChild) {
+        Log("Mesh " + mesh.GetName().Str() + ": its material " + material.GetName().Str() +
+                " emits light, which a mesh of an instanced model cannot; it is written without it",
+            XSI::siWarningMsg);
+        radiance.clear();
+    }
+    return radiance;
 }
 
 // The path of a file of that name in the scene file's folder.
@@ -177,7 +198,7 @@ void DrawSubdivisionBudget(const XSI::X3DObject& mesh) {
     SubdivisionLevelToWrite(mesh, mesh.GetActivePrimitive().GetGeometry(State().exportTime));
 }
 
-std::string ExportMeshShape(const XSI::X3DObject& mesh) {
+std::string ExportMeshShape(const XSI::X3DObject& mesh, MeshUse use) {
     // The mesh's messages and those of its side files come together, in mesh order.
     ExportInProgress& run = CurrentExport();
     const OwnMessageSegment segment(run.messages);
@@ -192,7 +213,8 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh) {
         // A group's child names the file that the mesh section named for it.
         fileName = named;
     }
-    return ShapeElement(reading.type.name, fileName, MaterialElementId(reading.material));
+    const std::string materialId = MaterialElementId(reading.material);
+    return ShapeElement(reading.type.name, fileName, materialId, MeshRadiance(mesh, reading.material, use));
 }
 
 }  // namespace ostrake

@@ -10,8 +10,11 @@
 
 namespace ostrake {
 
+// Where a mesh's shape stands: among the scene's shapes, or in an instanced model's group.
+enum class MeshUse { kShape, kGroupChild };
+
 // One polygon mesh: its shape element; writes its side file.
-std::string ExportMeshShape(const XSI::X3DObject& mesh);
+std::string ExportMeshShape(const XSI::X3DObject& mesh, MeshUse use = MeshUse::kShape);
 
 // The name that a scene file at `scenePath` gives the mesh's side file, its name part given out
 // by `names` (each mesh of an export in the export's order).

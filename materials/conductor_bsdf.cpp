@@ -24,11 +24,12 @@ std::string WriteConductorBsdf(std::string_view id, const XSI::Shader& shader) {
     const std::string etaFile = ReadText(shader, "eta_file");
     const std::string kFile = ReadText(shader, "k_file");
     std::string out;
-    OpenBsdf(out, "conductor", id);
+    const bool rough = OpenRoughOrSmoothBsdf(out, shader, "conductor", id);
     out += WriteStringLine("material", TableEntry(kConductorPresets, shader, "materialPresets"));
     if (!etaFile.empty()) out += SpectrumFileLine("eta", etaFile);
     if (!kFile.empty()) out += SpectrumFileLine("k", kFile);
     out += WriteColorOrTexture(shader, "specularReflectance", "specularReflectance");
+    if (rough) out += WriteRoughnessLines(shader);
     CloseBsdf(out);
     return out;
 }

@@ -10,6 +10,7 @@
 #include "materials/bsdf_writers.h"
 #include "materials/material_state.h"
 #include "materials/shader_parameters.h"
+#include "materials/surface_layers.h"
 #include "plugin/state/messages.h"
 #include "plugin/state/run_state.h"
 #include "xsi_application.h"
@@ -41,14 +42,19 @@ std::string WriteMaterialBsdf(const XSI::Material& material, const std::string& 
     // A used material without shaders still gets an element, so that its users' references resolve.
     if (shaders.GetCount() == 0) return WriteFallbackBsdf(materialId, "");
     std::string bsdfText;
-    for (const XSI::CRef& ref : shaders) {
-        const XSI::Shader shader(ref);
+    for (int i = 0; i < shaders.GetCount(); ++i) {
+        const XSI::Shader shader(shaders[i]);
         LogDebug("Name of shader: " + shader.GetName().Str());
         const std::string shaderId = ShaderId(shader).Str();
         LogDebug("Shader ID: " + shaderId);
+        // The deciding shader's surface may stand inside a mask or a two-sided element.
+        const bool deciding = i == shaders.GetCount() - 1;
+        SurfaceLayers layers(material, shader, deciding ? shaderId : "vel_dielectric");
+        const std::string surfaceId = layers.SurfaceId(materialId);
         const BsdfWriter writer = FindBsdfWriter(shaderId);
-        bsdfText = writer ? writer(materialId, shader) : WriteFallbackBsdf(materialId, shaderId);
+        bsdfText = writer ? writer(surfaceId, shader) : WriteFallbackBsdf(surfaceId, shaderId);
         if (shader.GetShaders().GetCount() > 0) ExportConnectedNodes(material, shader);
+        if (layers.Any()) bsdfText = layers.Wrap(materialId, bsdfText);
     }
     return bsdfText;
 }

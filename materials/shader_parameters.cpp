@@ -66,7 +66,12 @@ std::string WriteColorOrTexture(const XSI::Shader& shader, std::string_view prop
     std::string line;
     if (!textureName.empty()) {
         if (IsImageTexture(texture)) {
-            text::Element(line, "\t", "ref").Attr("name", property).Attr("id", MaterialNodeId(material, texture)).Empty();
+            text::Element(line, "\t", "ref").Attr("name", property).Attr("id", TextureReferenceId(material, texture)).Empty();
+            return line;
+        }
+        // The renderer's colours of each mesh's own vertices (its PLY file carries them).
+        if (IsVertexColorNode(texture)) {
+            text::Element(line, "\t", "texture").Attr("type", "vertexcolors").Attr("name", property).Empty();
             return line;
         }
         // Only image textures write an element; a reference to any other would dangle.
@@ -83,6 +88,15 @@ std::string WriteColorOrTexture(const XSI::Shader& shader, std::string_view prop
     }
     const std::string value = text::Number(red) + ", " + text::Number(green) + ", " + text::Number(blue);
     text::ValueLine(line, "\t", "rgb", property, value);
+    return line;
+}
+
+std::string WriteFloatOrTexture(const XSI::Shader& shader, std::string_view property, std::string_view port) {
+    const XSI::Texture texture = ConnectedTexture(shader, PortSourceName(shader, port));
+    if (texture.GetName().IsEmpty() || !IsImageTexture(texture)) return WriteFloatProperty(shader, property, port);
+    std::string line;
+    const std::string id = TextureReferenceId(MaterialState().currentMaterial, texture);
+    text::Element(line, "\t", "ref").Attr("name", property).Attr("id", id).Empty();
     return line;
 }
 

@@ -29,9 +29,13 @@ XSI::Shader ConnectedNode(const XSI::Shader& shader, std::string_view name);
 // That node viewed as a texture: empty (no name) when it is not a texture node.
 XSI::Texture ConnectedTexture(const XSI::Shader& shader, std::string_view name);
 
-// One tab, then a `ref` to the image texture connected at the port, or else an `rgb` with the
-// colour of the parameter named like the property.
+// One tab, then a `ref` to the image texture connected at the port (a vertex colour node there
+// gives the renderer's `vertexcolors` texture), or else an `rgb` with the colour of the
+// parameter named like the property.
 std::string WriteColorOrTexture(const XSI::Shader& shader, std::string_view property, std::string_view port);
+// One tab, then a `ref` to the image texture connected at the port, or else a `float` with the
+// value of the parameter of the port's name.
+std::string WriteFloatOrTexture(const XSI::Shader& shader, std::string_view property, std::string_view port);
 // One tab, then a `float` with the text of the parameter's value.
 std::string WriteFloatProperty(const XSI::Shader& shader, std::string_view property, std::string_view parameter);
 // One tab, then a `boolean` named like the parameter: "true" or "false".

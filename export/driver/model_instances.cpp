@@ -81,7 +81,7 @@ std::string GroupChildren(const XSI::Model& model) {
             continue;
         }
         const OverGeoSwitch overGeo(Settings().over_geo || CurrentExport().sideFileNames.HasNamePart(child));
-        shapes += ExportMeshShape(child);
+        shapes += ExportMeshShape(child, MeshUse::kGroupChild);
     }
     return shapes;
 }

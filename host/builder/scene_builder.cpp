@@ -245,6 +245,8 @@ ObjectId SceneBuilder::AddMaterial(const std::string& name) {
     Document& d = *document_;
     ObjectId id = d.Add(NodeClass::Material, name, "material", d.materialLibrary);
     d.At(d.materialLibrary).children.push_back(id);
+    // Whether the renderer is to draw the surface from both sides, as the host's viewport does.
+    SetParameter(id, "two_sided", CValue(false));
     return id;
 }
 

@@ -59,7 +59,8 @@ public:
     void SetPointCloud(ObjectId object, PointCloudData cloud);
 
     ObjectId DefaultMaterial() const { return defaultMaterial_; }
-    // A material appended to the library (the library may hold several of one name).
+    // A material appended to the library (the library may hold several of one name), with its
+    // parameter "two_sided" off.
     ObjectId AddMaterial(const std::string& name);
     // For a scene that defines "Scene_Material" itself: the default material loses its shaders
     // and moves to the end of the library, where the scene's own definition stands; the objects

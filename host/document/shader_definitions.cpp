@@ -17,6 +17,12 @@ constexpr ShaderParameterDefinition Color(const char* name, float red, float gre
     return {name, Kind::Color, 0.0, {red, green, blue, alpha}};
 }
 
+// What every surface shader takes beside its own look: the light it gives off ("emission" times
+// "emission_strength"; black gives none) and, but for the dielectric, how much of it is there
+// ("opacity", 1 solid; an image connected at the port gives it per texel).
+#define EMISSION Color("emission", 0, 0, 0, 1), Real("emission_strength", 1),
+#define CUTOUT_AND_EMISSION Real("opacity", 1), EMISSION
+
 constexpr ShaderParameterDefinition kDiffuse[] = {
     Flag("rough", false),
     Flag("transmitt", false),
@@ -24,6 +30,7 @@ constexpr ShaderParameterDefinition kDiffuse[] = {
     Real("alpha", 0.2),
     Color("reflectance", 0.5f, 0.5f, 0.5f, 1),
     Color("transmittance", 0.5f, 0.5f, 0.5f, 1),
+    CUTOUT_AND_EMISSION
 };
 
 constexpr ShaderParameterDefinition kPlastic[] = {
@@ -35,6 +42,7 @@ constexpr ShaderParameterDefinition kPlastic[] = {
     Integer("distrib", 0),
     Color("specularReflectance", 1, 1, 1, 1),
     Color("diffuseReflectance", 0.5f, 0.5f, 0.5f, 1),
+    CUTOUT_AND_EMISSION
 };
 
 constexpr ShaderParameterDefinition kDielectric[] = {
@@ -47,6 +55,7 @@ constexpr ShaderParameterDefinition kDielectric[] = {
     Real("alphaU", 0.1),
     Real("alphaV", 0.1),
     Integer("distrib", 0),
+    EMISSION
 };
 
 constexpr ShaderParameterDefinition kCoating[] = {
@@ -59,6 +68,7 @@ constexpr ShaderParameterDefinition kCoating[] = {
     Color("sigmaA", 0, 0, 0, 1),
     Color("matbase", 0.5f, 0.5f, 0.5f, 1),
     Color("reflectance", 0.5f, 0.5f, 0.5f, 1),
+    CUTOUT_AND_EMISSION
 };
 
 constexpr ShaderParameterDefinition kConductor[] = {
@@ -66,6 +76,10 @@ constexpr ShaderParameterDefinition kConductor[] = {
     Text("eta_file", ""),
     Text("k_file", ""),
     Color("specularReflectance", 1, 1, 1, 1),
+    Flag("rough", false),
+    Real("alpha", 0.1),
+    Integer("distrib", 0),
+    CUTOUT_AND_EMISSION
 };
 
 constexpr ShaderParameterDefinition kEnvironmentLight[] = {
@@ -78,6 +92,9 @@ constexpr ShaderParameterDefinition kSoftLight[] = {
     Real("spread", 0),
     Color("color", 1, 1, 1, 1),
 };
+
+#undef CUTOUT_AND_EMISSION
+#undef EMISSION
 
 const ShaderDefinition kDefinitions[] = {
     {"vel_diffuse", kDiffuse},

@@ -24,6 +24,7 @@ struct ImportContext {
     std::string stem;                 // the model's file name without extension
 
     std::vector<ObjectId> materials{};       // per file material, once made
+    std::vector<ObjectId> vertexColorMaterials{};  // the same for meshes coloured by their vertex colours
     std::set<std::string> materialNames{};   // names the library holds
     std::vector<unsigned> meshUses{};        // per file mesh: how many nodes place it
     std::vector<ObjectId> masters{};         // per reused file mesh: the model holding it, once made

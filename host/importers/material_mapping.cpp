@@ -21,6 +21,9 @@ constexpr double kMetallic = 0.5;
 constexpr int kConductorPreset = 2;
 // The microfacet distribution of rough shaders: GGX.
 constexpr int kDistribution = 1;
+constexpr const char* kImageProgId = "Softimage.txt2d-image-explicit.1.0";
+// The host's node of a mesh's vertex colours.
+constexpr const char* kVertexColorProgId = "Softimage.vertexcolor.1.0";
 
 struct FamilyShader {
     ShaderFamily family;
@@ -57,6 +60,22 @@ bool Real(const aiMaterial& material, const char* key, unsigned type, unsigned i
 
 float Largest(const std::array<float, 3>& color) { return std::max({color[0], color[1], color[2]}); }
 
+// Phong and the like: the highlight's exponent gives the roughness (Beckmann's alpha is
+// sqrt(2 / (n + 2)), and the perceptual roughness its square root); no exponent, no highlight.
+double PhongRoughness(double shininess) { return shininess > 0 ? std::sqrt(std::sqrt(2.0 / (shininess + 2.0))) : 1.0; }
+
+// MTL's illumination models of glass and refraction.
+bool IsRefractingModel(int model) { return model == 4 || model == 6 || model == 7 || model == 9; }
+
+// Whether the file says the surface refracts: an index of refraction above 1, or an MTL glass
+// model.
+bool Refracts(const aiMaterial& material) {
+    double ior = 0;
+    int model = 0;
+    return (Real(material, AI_MATKEY_REFRACTI, ior) && ior > 1.0) ||
+           (material.Get("$mat.illum", 0, 0, model) == aiReturn_SUCCESS && IsRefractingModel(model));
+}
+
 std::string TextureReference(const aiMaterial& material) {
     for (aiTextureType type : {aiTextureType_BASE_COLOR, aiTextureType_DIFFUSE}) {
         aiString path;
@@ -84,26 +103,27 @@ MaterialLook LookOf(const aiMaterial& material) {
     const bool hasSpecular = Color(material, AI_MATKEY_COLOR_SPECULAR, specular);
 
     bool metal = false, transmissive = false, highlight = false;
+    double shininess = 0;
+    Real(material, AI_MATKEY_SHININESS, shininess);
     if (metalRoughness || specularGlossiness) {
-        if (metalRoughness) Real(material, AI_MATKEY_ROUGHNESS_FACTOR, look.roughness);
-        else look.roughness = 1.0 - glossiness;
+        if (!metalRoughness) look.roughness = 1.0 - glossiness;
+        else if (!Real(material, AI_MATKEY_ROUGHNESS_FACTOR, look.roughness)) look.roughness = PhongRoughness(shininess);
         metal = metalRoughness ? metallic >= kMetallic : hasSpecular && Largest(specular) >= kMetallic;
         transmissive = transmission > 0;
         highlight = look.roughness < kDiffuseRoughness;
         if (specularGlossiness && hasSpecular) look.specularColor = specular;
     } else {
-        // Phong and the like: the highlight's exponent gives the roughness (Beckmann's alpha is
-        // sqrt(2 / (n + 2)), and the perceptual roughness its square root).
-        double shininess = 0, strength = 1;
-        Real(material, AI_MATKEY_SHININESS, shininess);
+        double strength = 1;
         Real(material, AI_MATKEY_SHININESS_STRENGTH, strength);
         for (float& channel : specular) channel = static_cast<float>(channel * strength);
-        look.roughness = shininess > 0 ? std::sqrt(std::sqrt(2.0 / (shininess + 2.0))) : 1.0;
-        transmissive = opacity < 1.0;
+        look.roughness = PhongRoughness(shininess);
+        transmissive = opacity < 1.0 && Refracts(material);
         highlight = hasSpecular && Largest(specular) > 0 && shininess > 0 && look.roughness < kDiffuseRoughness;
         if (highlight) look.specularColor = specular;
     }
     look.roughness = std::clamp(look.roughness, 0.0, 1.0);
+    look.baseColorMultipliesTexture = !look.baseColorTexture.empty() && Color(material, AI_MATKEY_BASE_COLOR, specular);
+    look.surface = SurfaceOf(material, metalRoughness || specularGlossiness, transmissive);
     look.rough = look.roughness >= kSmoothRoughness;
     look.family = metal ? ShaderFamily::Conductor
                   : transmissive ? ShaderFamily::Dielectric
@@ -118,12 +138,18 @@ void SetColor(SceneBuilder& builder, ObjectId shader, const char* name, const st
     builder.SetColorParameter(shader, name, color[0], color[1], color[2], 1.0f);
 }
 
-// What plastics and dielectrics share: the index of refraction and the microfacet roughness.
-void SetSurface(SceneBuilder& builder, ObjectId shader, const MaterialLook& look) {
-    builder.SetParameter(shader, "intIOR", CValue(look.ior));
+// The microfacet roughness of plastics, dielectrics and conductors: GGX, alpha the square of
+// the perceptual roughness.
+void SetRoughness(SceneBuilder& builder, ObjectId shader, const MaterialLook& look) {
     builder.SetParameter(shader, "rough", CValue(look.rough));
     builder.SetParameter(shader, "distrib", CValue(kDistribution));
     builder.SetParameter(shader, "alpha", CValue(FileNumber(static_cast<float>(look.roughness * look.roughness))));
+}
+
+// What plastics and dielectrics share: the index of refraction and the microfacet roughness.
+void SetSurface(SceneBuilder& builder, ObjectId shader, const MaterialLook& look) {
+    builder.SetParameter(shader, "intIOR", CValue(look.ior));
+    SetRoughness(builder, shader, look);
 }
 
 std::string MaterialName(ImportContext& context, const aiMaterial& material, unsigned int index) {
@@ -133,26 +159,15 @@ std::string MaterialName(ImportContext& context, const aiMaterial& material, uns
     return UniqueName(context.materialNames, text);
 }
 
-}  // namespace
-
-ObjectId MaterialOf(ImportContext& context, unsigned int index) {
-    if (index >= context.scene.mNumMaterials) return context.builder.DefaultMaterial();
-    if (context.materials.size() < context.scene.mNumMaterials) context.materials.resize(context.scene.mNumMaterials, kNoObject);
-    if (context.materials[index] != kNoObject) return context.materials[index];
-
-    SceneBuilder& builder = context.builder;
-    const aiMaterial& source = *context.scene.mMaterials[index];
-    const MaterialLook look = LookOf(source);
-    const std::string name = MaterialName(context, source, index);
-    const ObjectId material = builder.AddMaterial(name);
-    context.materials[index] = material;
-
+// The shader of a look, with its values.
+ObjectId AddFamilyShader(SceneBuilder& builder, ObjectId material, const std::string& name, const MaterialLook& look) {
     const FamilyShader& family = ShaderOf(look.family);
     const ObjectId shader = builder.AddShader(material, name + "_" + family.suffix, family.progId);
     switch (look.family) {
         case ShaderFamily::Conductor:
             builder.SetParameter(shader, "materialPresets", CValue(kConductorPreset));
             SetColor(builder, shader, "specularReflectance", look.baseColor);
+            SetRoughness(builder, shader, look);
             break;
         case ShaderFamily::Dielectric: SetSurface(builder, shader, look); break;
         case ShaderFamily::Plastic:
@@ -162,16 +177,56 @@ ObjectId MaterialOf(ImportContext& context, unsigned int index) {
             break;
         case ShaderFamily::Diffuse: SetColor(builder, shader, "reflectance", look.baseColor); break;
     }
+    return shader;
+}
 
-    if (!look.baseColorTexture.empty()) {
-        if (!family.colorPort) {
+// The base colour's texture, or the mesh's vertex colours, at the shader's colour port.
+void ConnectColor(ImportContext& context, ObjectId shader, const std::string& name, const MaterialLook& look,
+                  bool vertexColors) {
+    SceneBuilder& builder = context.builder;
+    const FamilyShader& family = ShaderOf(look.family);
+    if (!family.colorPort) {
+        if (!look.baseColorTexture.empty()) {
             Warn(context.file, "material \"" + name + "\" is transmissive: its base-colour texture is not used");
-        } else {
-            const ObjectId image = builder.AddShader(shader, name + "_image", "Softimage.txt2d-image-explicit.1.0", true);
-            builder.ConnectPort(shader, family.colorPort, image);
-            builder.SetImageClip(image, TexturePath(context, look.baseColorTexture, name));
         }
+        return;
     }
+    if (!look.baseColorTexture.empty()) {
+        const ObjectId image = builder.AddShader(shader, name + "_image", kImageProgId, true);
+        builder.ConnectPort(shader, family.colorPort, image);
+        builder.SetImageClip(image, TexturePath(context, look.baseColorTexture, name));
+        if (look.baseColorMultipliesTexture) SetColor(builder, image, "factor", look.baseColor);
+    } else if (vertexColors) {
+        builder.ConnectPort(shader, family.colorPort, builder.AddShader(shader, name + "_vertexcolor", kVertexColorProgId, true));
+    }
+}
+
+}  // namespace
+
+ObjectId MaterialOf(ImportContext& context, unsigned int index, bool vertexColors) {
+    if (index >= context.scene.mNumMaterials) return context.builder.DefaultMaterial();
+    std::vector<ObjectId>& made = vertexColors ? context.vertexColorMaterials : context.materials;
+    if (made.size() < context.scene.mNumMaterials) made.resize(context.scene.mNumMaterials, kNoObject);
+    if (made[index] != kNoObject) return made[index];
+
+    SceneBuilder& builder = context.builder;
+    const aiMaterial& source = *context.scene.mMaterials[index];
+    MaterialLook look = LookOf(source);
+    // Glass lets light through by itself: it is never cut out.
+    if (look.family == ShaderFamily::Dielectric) {
+        look.surface.opacity = 1.0;
+        look.surface.alphaCutoff = -1.0;
+        look.surface.opacityInBaseAlpha = false;
+        look.surface.opacityTexture.clear();
+    }
+    std::string name = MaterialName(context, source, index);
+    if (vertexColors) name = UniqueName(context.materialNames, name + "_vertex_colors");
+    const ObjectId material = builder.AddMaterial(name);
+    made[index] = material;
+
+    const ObjectId shader = AddFamilyShader(builder, material, name, look);
+    ConnectColor(context, shader, name, look, vertexColors);
+    ApplySurface(context, material, shader, look.surface, look.baseColorTexture, name);
     return material;
 }
 

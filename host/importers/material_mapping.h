@@ -7,6 +7,7 @@
 #include <assimp/material.h>
 
 #include "importers/import_context.h"
+#include "importers/surface_mapping.h"
 
 namespace XSI::host::import {
 
@@ -22,6 +23,9 @@ struct MaterialLook {
     bool rough = true;
     double ior = 1.5;
     std::string baseColorTexture;  // the file's reference, empty for none
+    // A base-colour factor that multiplies the texture (glTF's): the image node's "factor".
+    bool baseColorMultipliesTexture = false;
+    SurfaceLook surface;
 };
 
 // The rules, in this order: metallic (metal-roughness metallic factor at least 0.5, or a
@@ -32,7 +36,9 @@ struct MaterialLook {
 // else a diffuse. Rough when the roughness is 0.1 or more.
 MaterialLook LookOf(const aiMaterial& material);
 
-// The host material of a file material, made on first use.
-ObjectId MaterialOf(ImportContext& context, unsigned int index);
+// The host material of a file material, made on first use. A mesh whose vertex colours colour
+// its surface gets a material of its own, "<material>_vertex_colors", whose colour port takes
+// them (the "vertexcolor" node) where the file material has no base-colour texture.
+ObjectId MaterialOf(ImportContext& context, unsigned int index, bool vertexColors = false);
 
 }  // namespace XSI::host::import

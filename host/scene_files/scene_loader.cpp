@@ -1,4 +1,5 @@
 #include "scene_files/scene_loader.h"
+#include "scene_files/parameter_reader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,14 @@ void ReadPlayControl(SceneBuilder& builder, const JsonAt& at) {
     builder.SetPlayControl(number("in", 1.0), number("out", 100.0), number("current", 1.0));
 }
 
+// A material's own parameters: those the host gives every material.
+void ReadMaterialParameters(SceneBuilder& builder, ObjectId material, const JsonAt& params) {
+    params.RequireObject({"two_sided"});
+    params.ForEachMember([&](const std::string& name, const JsonAt& value) {
+        scene_file::ReadParameter(builder, material, name, value);
+    });
+}
+
 // The library always holds "Scene_Material": the builder adds it first, with its Phong shader,
 // and gives it to every geometry object. A file that defines "Scene_Material" redefines that same
 // material: it loses the Phong shader, takes the file's shaders and moves to where the file lists
@@ -49,7 +58,7 @@ void ReadMaterials(LoadContext& context, const JsonAt& at) {
     size_t count = at.RequireArray("materials");
     for (size_t i = 0; i < count; ++i) {
         JsonAt material = at.Item(i);
-        material.RequireObject({"name", "shaders"});
+        material.RequireObject({"name", "shaders", "params"});
         JsonAt nameAt = material.Required("name", "a string");
         std::string name = nameAt.String();
         ObjectId id = kNoObject;
@@ -62,6 +71,7 @@ void ReadMaterials(LoadContext& context, const JsonAt& at) {
             id = builder.AddMaterial(name);
             context.materials[name] = id;
         }
+        if (std::optional<JsonAt> params = material.Member("params")) ReadMaterialParameters(builder, id, *params);
         if (std::optional<JsonAt> shaders = material.Member("shaders")) scene_file::ReadShaders(context, id, *shaders);
     }
 }

@@ -501,7 +501,12 @@ private:
         const std::vector<ObjectId> shaders = Alive(At(material).shaders);
         return !library.empty() && library.front() == material && shaders.size() == 1 && At(shaders[0]).name == "Phong" &&
                At(shaders[0]).progId == "Softimage.material-phong.1.0" && At(shaders[0]).parameters.empty() &&
-               At(shaders[0]).shaders.empty();
+               At(shaders[0]).shaders.empty() && !IsTwoSided(material);
+    }
+
+    bool IsTwoSided(ObjectId material) const {
+        const ObjectId flag = Parameter(At(material), "two_sided");
+        return flag != kNoObject && !(At(flag).param.value.constant == CValue(false));
     }
 
     void Materials() {
@@ -518,6 +523,8 @@ private:
         for (ObjectId id : written) {
             json_.BeginObject();
             TextMember("name", At(id).name);
+            // Only what differs from the host's material: "two_sided" on.
+            Params(At(id), [&](const Node&) { return IsTwoSided(id); });
             Shaders("shaders", Alive(At(id).shaders));
             json_.EndObject();
         }

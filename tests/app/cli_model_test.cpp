@@ -109,12 +109,13 @@ TEST_F(app_cli_model, TheStudioSampleExportsEndToEnd) {
     CollectIds(document, ids, references);
     EXPECT_FALSE(references.empty());
     for (const std::string& reference : references) EXPECT_EQ(ids.count(reference), 1u) << "ref " << reference;
-    // Camera, both lights, the four materials (one with its texture).
+    // Camera, both lights, the four materials (one with its texture; the gold of roughness 0.25
+    // a rough conductor).
     EXPECT_TRUE(Has(scene, "<sensor type=\"perspective\""));
     EXPECT_TRUE(Has(scene, "<emitter type=\"spot\">"));
     EXPECT_TRUE(Has(scene, "<emitter type=\"point\">"));
     for (const char* bsdf : {"type=\"diffuse\" id=\"ground_checker\"", "type=\"roughplastic\" id=\"red_plastic\"",
-                             "type=\"dielectric\" id=\"glass\"", "type=\"conductor\" id=\"gold\""}) {
+                             "type=\"dielectric\" id=\"glass\"", "type=\"roughconductor\" id=\"gold\""}) {
         EXPECT_TRUE(Has(scene, bsdf)) << bsdf;
     }
     EXPECT_TRUE(Has(scene, "value=\"" + (temp_ / "studio_checker.png") + "\"")) << scene;

@@ -261,6 +261,7 @@ struct MaterialCase {
     std::vector<std::pair<const char*, aiColor4D>> colors;
     XSI::host::import::ShaderFamily family;
     bool rough;
+    std::vector<std::pair<const char*, int>> integers{};
 };
 
 using Family = XSI::host::import::ShaderFamily;
@@ -280,7 +281,11 @@ const MaterialCase kMaterialCases[] = {
     {"phong highlight", {{"$mat.shininess", 50}}, {{"$clr.specular", {0.5f, 0.5f, 0.5f, 1}}}, Family::Plastic, true},
     {"phong without exponent", {{"$mat.shininess", 0}}, {{"$clr.specular", {0.9f, 0.9f, 0.9f, 1}}}, Family::Diffuse, true},
     {"phong black highlight", {{"$mat.shininess", 50}}, {{"$clr.specular", {0, 0, 0, 1}}}, Family::Diffuse, true},
-    {"phong see-through", {{"$mat.opacity", 0.5f}}, {}, Family::Dielectric, true},
+    // An opacity below 1 is glass only where the surface refracts; else it is cut out.
+    {"phong see-through", {{"$mat.opacity", 0.5f}}, {}, Family::Diffuse, true},
+    {"phong glass", {{"$mat.opacity", 0.5f}, {"$mat.refracti", 1.5f}}, {}, Family::Dielectric, true},
+    {"mtl glass model", {{"$mat.opacity", 0.5f}, {"$mat.refracti", 1.0f}}, {}, Family::Dielectric, true, {{"$mat.illum", 7}}},
+    {"mtl plain model", {{"$mat.opacity", 0.5f}, {"$mat.refracti", 1.0f}}, {}, Family::Diffuse, true, {{"$mat.illum", 2}}},
     {"lambert", {}, {{"$clr.diffuse", {0.2f, 0.3f, 0.4f, 1}}}, Family::Diffuse, true},
 };
 
@@ -293,6 +298,7 @@ TEST_P(host_material_rules, ChooseTheShaderFamily) {
     aiMaterial material;
     for (const auto& [key, value] : c.factors) material.AddProperty(&value, 1, key, 0, 0);
     for (const auto& [key, value] : c.colors) material.AddProperty(&value, 1, key, 0, 0);
+    for (const auto& [key, value] : c.integers) material.AddProperty(&value, 1, key, 0, 0);
     const XSI::host::import::MaterialLook look = XSI::host::import::LookOf(material);
     EXPECT_EQ(look.family, c.family);
     EXPECT_EQ(look.rough, c.rough);

@@ -39,22 +39,23 @@ TEST(ShaderDefinitionsTest, EveryDefinedShaderHasItsParametersAtTheirDefaults) {
     const Case cases[] = {
         {"Velorin.vel_diffuse.1.0",
          "rough=false transmitt=false useFastApprox=false alpha=0.2 reflectance=0.5,0.5,0.5,1 "
-         "transmittance=0.5,0.5,0.5,1"},
+         "transmittance=0.5,0.5,0.5,1 opacity=1 emission=0,0,0,1 emission_strength=1"},
         {"Velorin.vel_plastic.1.0",
          "rough=false nonlinear=false intIOR=1.49 extIOR=1.000277 alpha=0.1 distrib=0 specularReflectance=1,1,1,1 "
-         "diffuseReflectance=0.5,0.5,0.5,1"},
+         "diffuseReflectance=0.5,0.5,0.5,1 opacity=1 emission=0,0,0,1 emission_strength=1"},
         {"Velorin.vel_dielectric.1.0",
          "rough=false intIOR=1.5046 extIOR=1.000277 specular_reflect=1 specular_transmit=1 alpha=0.1 alphaU=0.1 "
-         "alphaV=0.1 distrib=0"},
+         "alphaV=0.1 distrib=0 emission=0,0,0,1 emission_strength=1"},
         {"Velorin.vel_coating.1.0",
          "rough=false intIOR=1.5046 extIOR=1.000277 thickness=1 alpha=0.1 distrib=0 sigmaA=0,0,0,1 "
-         "matbase=0.5,0.5,0.5,1 reflectance=0.5,0.5,0.5,1"},
-        {"Velorin.vel_conductor.1.0", "materialPresets=9 eta_file= k_file= specularReflectance=1,1,1,1"},
+         "matbase=0.5,0.5,0.5,1 reflectance=0.5,0.5,0.5,1 opacity=1 emission=0,0,0,1 emission_strength=1"},
+        {"Velorin.vel_conductor.1.0", "materialPresets=9 eta_file= k_file= specularReflectance=1,1,1,1 rough=false "
+                                      "alpha=0.1 distrib=0 opacity=1 emission=0,0,0,1 emission_strength=1"},
         {"Velorin.vel_environment_light.1.0", "env_file= intensity=1"},
         {"Softimage.soft_light.1.0", "intensity=1 spread=0 color=1,1,1,1"},
         // Only the second field names the definition.
         {"Other.vel_diffuse", "rough=false transmitt=false useFastApprox=false alpha=0.2 reflectance=0.5,0.5,0.5,1 "
-                              "transmittance=0.5,0.5,0.5,1"},
+                              "transmittance=0.5,0.5,0.5,1 opacity=1 emission=0,0,0,1 emission_strength=1"},
         {"Softimage.material-phong.1.0", ""},
         {"vel_plastic", ""},
     };
@@ -87,7 +88,7 @@ TEST(ShaderDefinitionsTest, ValuesThatASceneSetsTakeTheDefinedTypes) {
     scene.SetParameter(shader, "intIOR", XSI::CValue("1.33"));
     EXPECT_EQ(Describe(XSI::Shader(scene.Ref(shader))),
               "rough=true intIOR=1.33 extIOR=1.000277 specular_reflect=1 specular_transmit=1 alpha=0.1 "
-              "alphaU=0.1 alphaV=0.1 distrib=3");
+              "alphaU=0.1 alphaV=0.1 distrib=3 emission=0,0,0,1 emission_strength=1");
 }
 
 TEST(ShaderDefinitionsTest, LookupByProgIdAndParameterCheck) {

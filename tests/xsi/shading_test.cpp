@@ -48,7 +48,8 @@ TEST(ShadingTest, LibraryMaterialsTheirUsersAndShaders) {
     // below a connected port the node, last.
     XSI::CRefArray nested = shader.GetNestedObjects();
     EXPECT_EQ(Names(nested), (std::vector<std::string>{"rough", "nonlinear", "intIOR", "extIOR", "alpha", "distrib",
-                                                       "specularReflectance", "diffuseReflectance"}));
+                                                       "specularReflectance", "diffuseReflectance", "opacity", "emission",
+                                                       "emission_strength"}));
     EXPECT_EQ(Names(XSI::SIObject(nested[6]).GetNestedObjects()),
               (std::vector<std::string>{"red", "green", "blue", "alpha"}));
     EXPECT_EQ(Names(XSI::SIObject(nested[7]).GetNestedObjects()),
