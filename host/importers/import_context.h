@@ -23,6 +23,7 @@ struct ImportContext {
     std::filesystem::path folder;     // the model's folder: textures are looked for there
     std::string stem;                 // the model's file name without extension
 
+    std::vector<double> emissiveStrengths{};  // per file material, where the reader leaves it out (glTF's)
     std::vector<ObjectId> materials{};       // per file material, once made
     std::vector<ObjectId> vertexColorMaterials{};  // the same for meshes coloured by their vertex colours
     std::set<std::string> materialNames{};   // names the library holds

@@ -212,6 +212,7 @@ ObjectId MaterialOf(ImportContext& context, unsigned int index, bool vertexColor
     SceneBuilder& builder = context.builder;
     const aiMaterial& source = *context.scene.mMaterials[index];
     MaterialLook look = LookOf(source);
+    if (index < context.emissiveStrengths.size()) look.surface.emissionStrength = context.emissiveStrengths[index];
     // Glass lets light through by itself: it is never cut out.
     if (look.family == ShaderFamily::Dielectric) {
         look.surface.opacity = 1.0;

@@ -4,6 +4,7 @@
 
 #include "importers/animation_sampling.h"
 #include "importers/assimp_reading.h"
+#include "importers/gltf_extensions.h"
 #include "importers/import_context.h"
 #include "importers/import_messages.h"
 #include "importers/node_mapping.h"
@@ -59,6 +60,7 @@ ModelImportResult ImportModel(const std::string& path, const ModelImportOptions&
         ImportContext context{builder, *file.scene, ConventionsOf(file.format), path,
                               std::filesystem::absolute(filePath).parent_path(), filePath.stem().string()};
         context.materialNames.insert(builder.Doc().At(builder.DefaultMaterial()).name);
+        if (file.format == "glTF2 Importer") context.emissiveStrengths = GltfEmissiveStrengths(path);
         ImportNodes(context, builder.Root(), FileToHost(*file.scene, context.conventions));
         if (context.meshesPlaced == 0) {
             result.error = path + ": the model holds nothing to export: no mesh with a polygon";

@@ -106,6 +106,8 @@ const Malformed kMalformed[] = {
      "root.children[0].material", "expected the name of a library material, got \"Blue\""},
     {"material named twice", R"({"hostScene": 1, "materials": [{"name": "A"}, {"name": "A"}]})", "materials[1].name",
      "the library already holds a material named \"A\""},
+    {"a material parameter that the host's materials lack", WithMaterial(R"({"name": "M", "params": {"twosided": true}})"),
+     "materials[0].params.twosided", "unknown key"},
     {"port to an unknown node",
      WithMaterial(R"({"name": "M", "shaders": [{"name": "s", "progId": "a.b.1", "ports": {"diffuse": "Wod"},
                      "nodes": [{"name": "Wood", "progId": "a.t.1", "texture": true}]}]})"),

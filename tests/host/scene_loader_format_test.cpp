@@ -125,6 +125,9 @@ TEST_F(host_scene_format, MaterialsHaveTheirUsersAndTheDefaultComesFirst) {
     EXPECT_EQ(Names(standard.GetUsedBy()), (std::vector<std::string>{"plain", "fur", "dust"}));
     EXPECT_EQ(XSI::Shader(standard.GetShaders().GetItem(0)).GetProgID().Str(), "Softimage.material-phong.1.0");
     EXPECT_TRUE(XSI::Material(library.GetItems().GetItem("Unused")).GetUsedBy().GetCount() == 0);
+    // The material's own parameter, off where the file is silent.
+    EXPECT_TRUE(static_cast<bool>(XSI::Material(library.GetItems().GetItem("Unused")).GetParameterValue("two_sided")));
+    EXPECT_FALSE(static_cast<bool>(red.GetParameterValue("two_sided")));
     EXPECT_FALSE(Find("lamp").GetMaterial().IsValid());
 }
 
