@@ -48,6 +48,8 @@ struct MeshData {
     std::vector<int32_t> polygonVertices;
     std::vector<Vec3> nodeNormals;  // empty, or one per node
     std::vector<Vec3> nodeUVs;      // empty, or one (u, v, w) per node: the material's UV projection
+    // Empty, or one red, green, blue, alpha per node: the mesh's "Vertex_Color" property.
+    std::vector<std::array<float, 4>> nodeColors;
 
     size_t NodeCount() const { return polygonVertices.size(); }
 };

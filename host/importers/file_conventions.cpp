@@ -10,13 +10,16 @@ namespace {
 // glTF gives angles from the axis, candela, a horizontal angle of yfov times the aspect and a
 // camera position that is its node's translation over again; Collada's outer spot angle is made
 // up from a falloff exponent; FBX keeps its axes and its unit (centimetres per file unit) in the
-// metadata. Collada's up axis and unit assimp applies itself.
+// metadata. Collada's up axis and unit assimp applies itself. glTF multiplies the base colour
+// by COLOR_0, and a PLY file's colours are the only look it has; elsewhere vertex colours are
+// data the material may or may not use.
 constexpr FileConventions kConventions[] = {
-    // format                 fov*aspect  from axis  outer  candela  axes   camera at origin
-    {"glTF2 Importer",        true,       true,      true,  true,    false, true},
-    {"Collada Importer",      false,      false,     false, false,   false, false},
-    {"Autodesk FBX Importer", false,      false,     true,  false,   true,  false},
-    {"",                      false,      false,     true,  false,   false, false},
+    // format                 fov*aspect  from axis  outer  candela  axes   camera at origin  colours colour
+    {"glTF2 Importer",        true,       true,      true,  true,    false, true,             true},
+    {"Collada Importer",      false,      false,     false, false,   false, false,            false},
+    {"Autodesk FBX Importer", false,      false,     true,  false,   true,  false,            false},
+    {"Stanford Polygon Library (PLY) Importer", false, false, true, false, false, false,      true},
+    {"",                      false,      false,     true,  false,   false, false,            false},
 };
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }

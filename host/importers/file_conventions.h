@@ -18,6 +18,7 @@ struct FileConventions {
     bool photometricIntensity;      // intensities are candela (point, spot), not relative to a standard lamp
     bool axesInMetadata;            // up, front and side axes and the unit are in the scene's metadata
     bool cameraAtNodeOrigin;        // the camera's position repeats its node's translation: it is at the node's origin
+    bool vertexColorsColorSurface;  // a mesh's vertex colours (its first set) are its surface's colour
 };
 
 const FileConventions& ConventionsOf(const std::string& format);

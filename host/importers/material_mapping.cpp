@@ -205,6 +205,11 @@ void ConnectColor(ImportContext& context, ObjectId shader, const std::string& na
 
 ObjectId MaterialOf(ImportContext& context, unsigned int index, bool vertexColors) {
     if (index >= context.scene.mNumMaterials) return context.builder.DefaultMaterial();
+    // The colours reach a colour port only where no texture stands there.
+    if (vertexColors) {
+        const MaterialLook look = LookOf(*context.scene.mMaterials[index]);
+        vertexColors = ShaderOf(look.family).colorPort && look.baseColorTexture.empty();
+    }
     std::vector<ObjectId>& made = vertexColors ? context.vertexColorMaterials : context.materials;
     if (made.size() < context.scene.mNumMaterials) made.resize(context.scene.mNumMaterials, kNoObject);
     if (made[index] != kNoObject) return made[index];

@@ -38,7 +38,8 @@ MaterialLook LookOf(const aiMaterial& material);
 
 // The host material of a file material, made on first use. A mesh whose vertex colours colour
 // its surface gets a material of its own, "<material>_vertex_colors", whose colour port takes
-// them (the "vertexcolor" node) where the file material has no base-colour texture.
+// them (the "vertexcolor" node) where the file material has a colour port and no base-colour
+// texture at it; else it shares the file material's.
 ObjectId MaterialOf(ImportContext& context, unsigned int index, bool vertexColors = false);
 
 }  // namespace XSI::host::import

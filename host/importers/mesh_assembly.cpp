@@ -83,8 +83,10 @@ bool MeshAssembly::Append(const aiMesh& mesh, std::string& error, const aiMatrix
     if (toWorld) normalMatrix = aiMatrix4x4(*toWorld).Inverse().Transpose();
     const bool hasNormals = mesh.HasNormals();
     const bool hasUVs = mesh.HasTextureCoords(0);
+    const bool hasColors = mesh.HasVertexColors(0);
     allNormals_ = allNormals_ && hasNormals;
     anyUVs_ = anyUVs_ || hasUVs;
+    anyColors_ = anyColors_ || hasColors;
 
     for (unsigned int f = 0; f < mesh.mNumFaces; ++f) {
         const aiFace& face = mesh.mFaces[f];
@@ -112,6 +114,8 @@ bool MeshAssembly::Append(const aiMesh& mesh, std::string& error, const aiMatrix
             } else {
                 mesh_.nodeUVs.push_back({0, 0, 0});
             }
+            const aiColor4D color = hasColors ? mesh.mColors[0][index] : aiColor4D(1, 1, 1, 1);
+            mesh_.nodeColors.push_back({color.r, color.g, color.b, color.a});
         }
         mesh_.polygonSizes.push_back(static_cast<int32_t>(face.mNumIndices));
     }
@@ -121,6 +125,7 @@ bool MeshAssembly::Append(const aiMesh& mesh, std::string& error, const aiMatrix
 MeshData MeshAssembly::Finish() {
     if (!allNormals_) mesh_.nodeNormals.clear();
     if (!anyUVs_) mesh_.nodeUVs.clear();
+    if (!anyColors_) mesh_.nodeColors.clear();
     slots_.clear();
     keys_.clear();
     vertexMap_.clear();

@@ -14,14 +14,15 @@ namespace XSI::host::import {
 
 // Gathers the polygons of one or more assimp meshes into one host mesh: positions welded where
 // they are equal (file readers repeat a vertex for every corner), polygons as the file has them
-// (n-gons kept), node normals and the first UV set per node. Degenerate faces (fewer than three
+// (n-gons kept), node normals, the first UV set and the first colour set per node. Degenerate faces (fewer than three
 // distinct corners, or no area) are dropped and counted.
 class MeshAssembly {
 public:
     // Appends a mesh, its positions and normals carried by `toWorld` when one is given. False,
     // with `error` naming the face, when a face names a vertex the mesh does not have.
     bool Append(const aiMesh& mesh, std::string& error, const aiMatrix4x4* toWorld = nullptr);
-    // The mesh: normals when every corner appended had one, UVs when any had (the others (0, 0)).
+    // The mesh: normals when every corner appended had one, UVs when any had (the others (0, 0)),
+    // colours when any had (the others white).
     MeshData Finish();
     size_t DroppedFaces() const { return droppedFaces_; }
 
@@ -39,6 +40,7 @@ private:
     bool weldAcross_ = false;         // the last mesh appended had no transformation
     bool allNormals_ = true;
     bool anyUVs_ = false;
+    bool anyColors_ = false;
     size_t droppedFaces_ = 0;
 };
 

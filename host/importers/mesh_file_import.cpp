@@ -93,6 +93,8 @@ bool ImportMeshFileWithAssimp(const std::string& path, MeshData& mesh, size_t& d
     if (file.scene->mRootNode && !AppendNode(*file.scene, *file.scene->mRootNode, aiMatrix4x4(), assembly, error)) return false;
     droppedFaces = assembly.DroppedFaces();
     mesh = assembly.Finish();
+    // A scene's mesh file gives positions, polygons, normals and UVs, whichever reader reads it.
+    mesh.nodeColors.clear();
     if (mesh.polygonSizes.empty()) {
         mesh = MeshData();
         return NoPolygon(droppedFaces, error);

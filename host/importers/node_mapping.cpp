@@ -43,8 +43,9 @@ ObjectId AddPolygonMesh(ImportContext& context, ObjectId parent, unsigned index,
     context.droppedFaces += assembly.DroppedFaces();
     MeshData mesh = assembly.Finish();
     if (!mesh.polygonSizes.empty()) ++context.meshesPlaced;
+    const bool colored = !mesh.nodeColors.empty() && context.conventions.vertexColorsColorSurface;
     builder.SetMesh(object, std::move(mesh));
-    builder.AssignMaterial(object, MaterialOf(context, source.mMaterialIndex));
+    builder.AssignMaterial(object, MaterialOf(context, source.mMaterialIndex, colored));
     return object;
 }
 

@@ -22,6 +22,11 @@ struct CUV {
     double v = 0.0;
 };
 
+// A vertex colour, each channel 0 to 1 (the stand-in keeps the cluster property's floats).
+struct CVertexColor {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+};
+
 // One corner of a triangle of a geometry's triangulation: a node of a polygon.
 class TriangleVertex {
 public:
@@ -34,6 +39,8 @@ public:
     MATH::CVector3 GetNormal() const;
     // The node's coordinate in the UV projection; (0, 0) for a mesh without one.
     CUV GetUV() const;
+    // The node's colour in the mesh's "Vertex_Color" property; white for a mesh without one.
+    CVertexColor GetColor() const;
     // The node's index in the geometry.
     int32_t GetIndex() const { return node_; }
 

@@ -46,6 +46,8 @@ public:
     CStatus GetTriangleNodeIndices(CLongArray& indices) const;
     // The mesh's UV sets, subdivided with it (the stand-in's meshes hold at most one).
     std::vector<ClusterProperty> GetUVs() const;
+    // The mesh's vertex colour properties ("Vertex_Color"), subdivided with it (at most one).
+    std::vector<ClusterProperty> GetVertexColors() const;
 
 private:
     friend class PolygonMesh;

@@ -117,14 +117,31 @@ void ReadUVs(const JsonAt& uvs, MeshData& mesh) {
     for (size_t i = 0; i < count; ++i) mesh.nodeUVs.push_back(ReadUV(uvs.Item(i)));
 }
 
+// A vertex colour: red, green, blue and an optional alpha (1).
+std::array<float, 4> ReadColor(const JsonAt& color) {
+    if (!color.Raw().IsArray() || color.Value().Size() < 3 || color.Value().Size() > 4) {
+        color.Expected("an array of 3 or 4 numbers (red, green, blue and optional alpha)");
+    }
+    return {static_cast<float>(color.Item(0).Number()), static_cast<float>(color.Item(1).Number()),
+            static_cast<float>(color.Item(2).Number()),
+            color.Value().Size() == 4 ? static_cast<float>(color.Item(3).Number()) : 1.0f};
+}
+
+void ReadColors(const JsonAt& colors, MeshData& mesh) {
+    size_t count = colors.RequireArray("[r, g, b] or [r, g, b, a] vertex colours");
+    RequireNodeCount(colors, count, mesh.NodeCount(), "vertex colours");
+    mesh.nodeColors.reserve(count);
+    for (size_t i = 0; i < count; ++i) mesh.nodeColors.push_back(ReadColor(colors.Item(i)));
+}
+
 }  // namespace
 
 void ReadMeshGeometry(SceneBuilder& builder, ObjectId object, const JsonAt& geometry,
                       const std::filesystem::path& baseFolder) {
-    geometry.RequireObject({"positions", "polygons", "normals", "uvs", "file"});
+    geometry.RequireObject({"positions", "polygons", "normals", "uvs", "colors", "file"});
     if (std::optional<JsonAt> file = geometry.Member("file")) {
         if (geometry.Value().Size() > 1) {
-            file->Fail("expected either \"file\" or the mesh's positions, polygons, normals and uvs, not both");
+            file->Fail("expected either \"file\" or the mesh's positions, polygons, normals, uvs and colors, not both");
         }
         builder.SetMesh(object, ReadMeshFileGeometry(builder, *file, baseFolder));
         return;
@@ -139,6 +156,7 @@ void ReadMeshGeometry(SceneBuilder& builder, ObjectId object, const JsonAt& geom
         RequireNodeCount(*normals, mesh.nodeNormals.size(), mesh.NodeCount(), "normals");
     }
     if (std::optional<JsonAt> uvs = geometry.Member("uvs")) ReadUVs(*uvs, mesh);
+    if (std::optional<JsonAt> colors = geometry.Member("colors")) ReadColors(*colors, mesh);
     builder.SetMesh(object, std::move(mesh));
 }
 

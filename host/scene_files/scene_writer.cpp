@@ -334,6 +334,16 @@ private:
             for (const Vec3& uv : mesh.nodeUVs) Vector(uv, uv[2] == 0.0 ? 2 : 3);
             json_.EndArray();
         }
+        if (!mesh.nodeColors.empty()) {
+            json_.Key("colors");
+            json_.BeginArray();
+            for (const std::array<float, 4>& color : mesh.nodeColors) {
+                json_.BeginArray(true);
+                for (size_t i = 0; i < (color[3] == 1.0f ? 3u : 4u); ++i) Number(color[i]);
+                json_.EndArray();
+            }
+            json_.EndArray();
+        }
         json_.EndObject();
     }
 

@@ -4,16 +4,29 @@
 
 namespace XSI {
 
-int32_t ClusterProperty::GetValueSize() const { return mesh_ ? 3 : -1; }
+CString ClusterProperty::GetName() const { return kind_ == Kind::kColors && mesh_ ? CString("Vertex_Color") : Property::GetName(); }
 
-int32_t ClusterProperty::GetElementCount() const { return mesh_ ? static_cast<int32_t>(mesh_->nodeUVs.size()) : 0; }
+int32_t ClusterProperty::GetValueSize() const {
+    if (!mesh_) return -1;
+    return kind_ == Kind::kColors ? 4 : 3;
+}
+
+int32_t ClusterProperty::GetElementCount() const {
+    if (!mesh_) return 0;
+    return static_cast<int32_t>(kind_ == Kind::kColors ? mesh_->nodeColors.size() : mesh_->nodeUVs.size());
+}
 
 CStatus ClusterProperty::GetValues(CFloatArray& values) const {
     if (!mesh_) return CStatus::Fail;
     std::vector<float> flat;
-    flat.reserve(mesh_->nodeUVs.size() * 3);
-    for (const host::Vec3& uvw : mesh_->nodeUVs) {
-        for (double component : uvw) flat.push_back(static_cast<float>(component));
+    if (kind_ == Kind::kColors) {
+        flat.reserve(mesh_->nodeColors.size() * 4);
+        for (const std::array<float, 4>& color : mesh_->nodeColors) flat.insert(flat.end(), color.begin(), color.end());
+    } else {
+        flat.reserve(mesh_->nodeUVs.size() * 3);
+        for (const host::Vec3& uvw : mesh_->nodeUVs) {
+            for (double component : uvw) flat.push_back(static_cast<float>(component));
+        }
     }
     values.Assign(std::move(flat));
     return CStatus::OK;

@@ -54,6 +54,12 @@ CUV TriangleVertex::GetUV() const {
     return {uv[0], uv[1]};
 }
 
+CVertexColor TriangleVertex::GetColor() const {
+    if (!set_ || set_->mesh->nodeColors.empty()) return {};
+    const std::array<float, 4>& color = set_->mesh->nodeColors[static_cast<size_t>(node_)];
+    return {color[0], color[1], color[2], color[3]};
+}
+
 TriangleVertex CTriangleVertexRefArray::GetItem(int index) const {
     if (!set_ || index < 0 || index >= 3) return {};
     return TriangleVertex(set_, set_->triangleNodes[static_cast<size_t>(triangle_) * 3 + static_cast<size_t>(index)]);

@@ -54,4 +54,9 @@ std::vector<ClusterProperty> CGeometryAccessor::GetUVs() const {
     return {ClusterProperty(primitive_, data_->mesh)};
 }
 
+std::vector<ClusterProperty> CGeometryAccessor::GetVertexColors() const {
+    if (!data_ || data_->mesh->nodeColors.empty()) return {};
+    return {ClusterProperty(primitive_, data_->mesh, ClusterProperty::Kind::kColors)};
+}
+
 }  // namespace XSI

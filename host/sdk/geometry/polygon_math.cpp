@@ -14,7 +14,8 @@ bool IsWellFormed(const MeshData& mesh) {
     }
     const bool normalsFit = mesh.nodeNormals.empty() || mesh.nodeNormals.size() == nodes;
     const bool uvsFit = mesh.nodeUVs.empty() || mesh.nodeUVs.size() == nodes;
-    return normalsFit && uvsFit;
+    const bool colorsFit = mesh.nodeColors.empty() || mesh.nodeColors.size() == nodes;
+    return normalsFit && uvsFit && colorsFit;
 }
 
 }  // namespace XSI::host

@@ -6,6 +6,7 @@
 #include <opensubdiv/far/topologyRefinerFactory.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -23,38 +24,46 @@ namespace {
 using namespace OpenSubdiv;
 
 // A primvar as OpenSubdiv interpolates it: cleared, then a weighted sum of parents.
-struct Triple {
-    double value[3] = {0.0, 0.0, 0.0};
+template <size_t N>
+struct Values {
+    double value[N] = {};
 
-    void Clear(void* = nullptr) { value[0] = value[1] = value[2] = 0.0; }
-    void AddWithWeight(const Triple& source, double weight) {
-        for (int i = 0; i < 3; ++i) value[i] += weight * source.value[i];
+    void Clear(void* = nullptr) { std::fill(value, value + N, 0.0); }
+    void AddWithWeight(const Values& source, double weight) {
+        for (size_t i = 0; i < N; ++i) value[i] += weight * source.value[i];
     }
 };
+using Triple = Values<3>;
 
 // OpenSubdiv reports through printf by default; the host keeps its own output clean.
 void IgnoreError(Far::ErrorType, const char*) {}
 void IgnoreWarning(const char*) {}
 
-// One face-varying value per distinct UV at a vertex: nodes that meet at a vertex with the
-// same UV share it, so the UVs are refined smoothly across edges where they agree.
-struct UvValues {
+// One face-varying value per distinct value at a vertex (a UV, a vertex colour): nodes that meet
+// at a vertex with the same value share it, so the values are refined smoothly across edges
+// where they agree.
+template <size_t N>
+struct NodeValues {
     std::vector<Far::Index> nodeValue;  // per node
-    std::vector<Triple> values;
+    std::vector<Values<N>> values;
 };
+using UvValues = NodeValues<3>;
+using ColorValues = NodeValues<4>;
 
-struct UvKey {
+template <size_t N>
+struct ValueKey {
     int32_t vertex;
-    Vec3 uv;
-    bool operator==(const UvKey& other) const {
-        return vertex == other.vertex && std::memcmp(uv.data(), other.uv.data(), sizeof(Vec3)) == 0;
+    std::array<double, N> value;
+    bool operator==(const ValueKey& other) const {
+        return vertex == other.vertex && std::memcmp(value.data(), other.value.data(), sizeof value) == 0;
     }
 };
 
-struct UvKeyHash {
-    size_t operator()(const UvKey& key) const {
+template <size_t N>
+struct ValueKeyHash {
+    size_t operator()(const ValueKey<N>& key) const {
         size_t hash = std::hash<int32_t>()(key.vertex);
-        for (double component : key.uv) {
+        for (double component : key.value) {
             uint64_t bits;
             std::memcpy(&bits, &component, sizeof bits);
             hash = hash * 1000003u ^ std::hash<uint64_t>()(bits);
@@ -63,17 +72,19 @@ struct UvKeyHash {
     }
 };
 
-UvValues WeldUVs(const MeshData& mesh) {
-    UvValues welded;
+template <size_t N, typename Number>
+NodeValues<N> WeldNodeValues(const MeshData& mesh, const std::vector<std::array<Number, N>>& perNode) {
+    NodeValues<N> welded;
     welded.nodeValue.resize(mesh.NodeCount());
-    std::unordered_map<UvKey, Far::Index, UvKeyHash> index;
+    std::unordered_map<ValueKey<N>, Far::Index, ValueKeyHash<N>> index;
     index.reserve(mesh.NodeCount());
     for (size_t node = 0; node < mesh.NodeCount(); ++node) {
-        const UvKey key{mesh.polygonVertices[node], mesh.nodeUVs[node]};
+        ValueKey<N> key{mesh.polygonVertices[node], {}};
+        std::copy(perNode[node].begin(), perNode[node].end(), key.value.begin());
         auto [at, added] = index.emplace(key, static_cast<Far::Index>(welded.values.size()));
         if (added) {
-            Triple value;
-            std::copy(key.uv.begin(), key.uv.end(), value.value);
+            Values<N> value;
+            std::copy(key.value.begin(), key.value.end(), value.value);
             welded.values.push_back(value);
         }
         welded.nodeValue[node] = at->second;
@@ -83,33 +94,36 @@ UvValues WeldUVs(const MeshData& mesh) {
 
 // Fills the levels after the first of a primvar from level 0, level by level; false once the
 // command is cancelled (looked at between levels).
-template <typename Interpolate>
-bool RefineLevels(const Far::TopologyRefiner& refiner, std::vector<Triple>& all, int levels,
+template <typename Value, typename Interpolate>
+bool RefineLevels(const Far::TopologyRefiner& refiner, std::vector<Value>& all, int levels,
                   int (*countAt)(const Far::TopologyLevel&), Interpolate interpolate, CancelWatch& cancel) {
-    Triple* source = all.data();
+    Value* source = all.data();
     for (int level = 1; level <= levels; ++level) {
         if (cancel.CancelledNow()) return false;
-        Triple* destination = source + countAt(refiner.GetLevel(level - 1));
+        Value* destination = source + countAt(refiner.GetLevel(level - 1));
         interpolate(level, source, destination);
         source = destination;
     }
     return !cancel.CancelledNow();
 }
 
-std::shared_ptr<Far::TopologyRefiner> MakeRefiner(const MeshData& mesh, const UvValues* uvs) {
+std::shared_ptr<Far::TopologyRefiner> MakeRefiner(const MeshData& mesh, const UvValues* uvs, const ColorValues* colors) {
     using Descriptor = Far::TopologyDescriptor;
     Descriptor descriptor;
     descriptor.numVertices = static_cast<int>(mesh.positions.size());
     descriptor.numFaces = static_cast<int>(mesh.polygonSizes.size());
     descriptor.numVertsPerFace = mesh.polygonSizes.data();
     descriptor.vertIndicesPerFace = mesh.polygonVertices.data();
-    Descriptor::FVarChannel channel;
-    if (uvs) {
-        channel.numValues = static_cast<int>(uvs->values.size());
-        channel.valueIndices = uvs->nodeValue.data();
-        descriptor.numFVarChannels = 1;
-        descriptor.fvarChannels = &channel;
-    }
+    // The UVs' channel first, then the colours'.
+    Descriptor::FVarChannel channels[2];
+    auto addChannel = [&](int values, const Far::Index* indices) {
+        channels[descriptor.numFVarChannels].numValues = values;
+        channels[descriptor.numFVarChannels].valueIndices = indices;
+        ++descriptor.numFVarChannels;
+        descriptor.fvarChannels = channels;
+    };
+    if (uvs) addChannel(static_cast<int>(uvs->values.size()), uvs->nodeValue.data());
+    if (colors) addChannel(static_cast<int>(colors->values.size()), colors->nodeValue.data());
     Sdc::Options options;
     options.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
     options.SetFVarLinearInterpolation(Sdc::Options::FVAR_LINEAR_BOUNDARIES);
@@ -148,9 +162,28 @@ bool RefineWatchingCancel(const std::shared_ptr<Far::TopologyRefiner>& refiner, 
     return !cancel.CancelledNow();
 }
 
-// The last level's positions, polygons and UVs; false once the command is cancelled.
+// The values of a face-varying channel refined through every level; false once the command is
+// cancelled.
+template <size_t N>
+bool RefineChannel(const Far::TopologyRefiner& refiner, const Far::PrimvarRefinerReal<double>& primvars,
+                   const NodeValues<N>& welded, int channel, int levels, std::vector<Values<N>>& all,
+                   CancelWatch& cancel) {
+    all.resize(static_cast<size_t>(refiner.GetNumFVarValuesTotal(channel)));
+    std::copy(welded.values.begin(), welded.values.end(), all.begin());
+    Values<N>* source = all.data();
+    for (int level = 1; level <= levels; ++level) {
+        if (cancel.CancelledNow()) return false;
+        Values<N>* destination = source + refiner.GetLevel(level - 1).GetNumFVarValues(channel);
+        primvars.InterpolateFaceVarying(level, source, destination, channel);
+        source = destination;
+    }
+    return !cancel.CancelledNow();
+}
+
+// The last level's positions, polygons, UVs and colours; false once the command is cancelled.
 bool TakeLastLevel(const Far::TopologyRefiner& refiner, int levels, const std::vector<Triple>& points,
-                   const std::vector<Triple>* uvValues, MeshData& refined, CancelWatch& cancel) {
+                   const std::vector<Triple>* uvValues, const std::vector<Values<4>>* colorValues, MeshData& refined,
+                   CancelWatch& cancel) {
     const Far::TopologyLevel& last = refiner.GetLevel(levels);
     const size_t firstPoint = points.size() - static_cast<size_t>(last.GetNumVertices());
     refined.positions.resize(static_cast<size_t>(last.GetNumVertices()));
@@ -160,6 +193,9 @@ bool TakeLastLevel(const Far::TopologyRefiner& refiner, int levels, const std::v
         refined.positions[v] = {p[0], p[1], p[2]};
     }
     const size_t firstUV = uvValues ? uvValues->size() - static_cast<size_t>(last.GetNumFVarValues(0)) : 0;
+    const int colorChannel = uvValues ? 1 : 0;
+    const size_t firstColor =
+        colorValues ? colorValues->size() - static_cast<size_t>(last.GetNumFVarValues(colorChannel)) : 0;
     refined.polygonSizes.reserve(static_cast<size_t>(last.GetNumFaces()));
     refined.polygonVertices.reserve(static_cast<size_t>(last.GetNumFaceVertices()));
     for (Far::Index face = 0; face < last.GetNumFaces(); ++face) {
@@ -167,11 +203,17 @@ bool TakeLastLevel(const Far::TopologyRefiner& refiner, int levels, const std::v
         Far::ConstIndexArray corners = last.GetFaceVertices(face);
         refined.polygonSizes.push_back(corners.size());
         for (int k = 0; k < corners.size(); ++k) refined.polygonVertices.push_back(corners[k]);
-        if (!uvValues) continue;
-        Far::ConstIndexArray values = last.GetFaceFVarValues(face, 0);
-        for (int k = 0; k < values.size(); ++k) {
-            const double* uv = (*uvValues)[firstUV + static_cast<size_t>(values[k])].value;
-            refined.nodeUVs.push_back({uv[0], uv[1], uv[2]});
+        if (uvValues) {
+            for (Far::Index value : last.GetFaceFVarValues(face, 0)) {
+                const double* uv = (*uvValues)[firstUV + static_cast<size_t>(value)].value;
+                refined.nodeUVs.push_back({uv[0], uv[1], uv[2]});
+            }
+        }
+        if (colorValues) {
+            for (Far::Index value : last.GetFaceFVarValues(face, colorChannel)) {
+                const double* c = (*colorValues)[firstColor + static_cast<size_t>(value)].value;
+                refined.nodeColors.push_back({float(c[0]), float(c[1]), float(c[2]), float(c[3])});
+            }
         }
     }
     return true;
@@ -179,9 +221,11 @@ bool TakeLastLevel(const Far::TopologyRefiner& refiner, int levels, const std::v
 
 // The refined mesh, or an empty one once the command is cancelled.
 MeshData Refine(const MeshData& mesh, int levels, CancelWatch& cancel) {
-    const bool hasUVs = !mesh.nodeUVs.empty();
-    const UvValues uvs = hasUVs ? WeldUVs(mesh) : UvValues();
-    const std::shared_ptr<Far::TopologyRefiner> refiner = MakeRefiner(mesh, hasUVs ? &uvs : nullptr);
+    const bool hasUVs = !mesh.nodeUVs.empty(), hasColors = !mesh.nodeColors.empty();
+    const UvValues uvs = hasUVs ? WeldNodeValues<3>(mesh, mesh.nodeUVs) : UvValues();
+    const ColorValues colors = hasColors ? WeldNodeValues<4>(mesh, mesh.nodeColors) : ColorValues();
+    const std::shared_ptr<Far::TopologyRefiner> refiner =
+        MakeRefiner(mesh, hasUVs ? &uvs : nullptr, hasColors ? &colors : nullptr);
     if (!refiner || !RefineWatchingCancel(refiner, levels, mesh.polygonVertices.size(), cancel)) return {};
 
     Far::PrimvarRefinerReal<double> primvars(*refiner);
@@ -204,8 +248,13 @@ MeshData Refine(const MeshData& mesh, int levels, CancelWatch& cancel) {
             return {};
         }
     }
+    std::vector<Values<4>> colorValues;
+    if (hasColors && !RefineChannel(*refiner, primvars, colors, hasUVs ? 1 : 0, levels, colorValues, cancel)) return {};
     MeshData refined;
-    if (!TakeLastLevel(*refiner, levels, points, hasUVs ? &uvValues : nullptr, refined, cancel)) return {};
+    if (!TakeLastLevel(*refiner, levels, points, hasUVs ? &uvValues : nullptr, hasColors ? &colorValues : nullptr,
+                       refined, cancel)) {
+        return {};
+    }
     return refined;
 }
 
@@ -219,6 +268,7 @@ MeshData SubdivideCatmullClark(const MeshData& mesh, int levels) {
         refined.polygonSizes = mesh.polygonSizes;
         refined.polygonVertices = mesh.polygonVertices;
         refined.nodeUVs = mesh.nodeUVs;
+        refined.nodeColors = mesh.nodeColors;
         return refined;
     }
     static const bool quiet = [] {
