@@ -1,5 +1,6 @@
 #include "geometry/corner_values.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -15,7 +16,7 @@ void CornerValues::Read(const XSI::TriangleVertex& point, Node& node) const {
     node.node = point.GetIndex();
     node.comparedWith = kNoCorner;
     double* values = node.values;
-    values[0] = values[1] = values[2] = values[3] = values[4] = 0.0;
+    std::fill(values, values + kValues, 0.0);
     if (normals_) {
         const XSI::MATH::CVector3 normal = point.GetNormal();
         values[0] = normal.GetX();
@@ -27,10 +28,16 @@ void CornerValues::Read(const XSI::TriangleVertex& point, Node& node) const {
         values[3] = uv.u;
         values[4] = uv.v;
     }
+    if (colors_) {
+        const XSI::CVertexColor color = point.GetColor();
+        values[5] = color.r;
+        values[6] = color.g;
+        values[7] = color.b;
+    }
 }
 
 bool CornerValues::Same(uint32_t a, uint32_t b) {
-    if (!normals_ && !uvs_) return true;
+    if (!Compares()) return true;
     const XSI::TriangleVertex earlier = PointOf(a), later = PointOf(b);
     if (earlier.GetIndex() == later.GetIndex()) return true;
     Node& second = NodeOf(later);
@@ -46,7 +53,7 @@ bool CornerValues::Same(uint32_t a, uint32_t b) {
 }
 
 uint64_t CornerValues::Key(uint32_t corner) {
-    float floats[5];
+    float floats[kValues];
     const int count = Written(NodeOf(PointOf(corner)), floats);
     uint64_t key = 0;
     for (int i = 0; i < count; ++i) key = (key ^ std::bit_cast<uint32_t>(floats[i])) * 0x9E3779B97F4A7C15ull;
@@ -55,7 +62,7 @@ uint64_t CornerValues::Key(uint32_t corner) {
 
 bool CornerValues::SameValues(const Node& a, const Node& b) const {
     if (std::memcmp(a.values, b.values, sizeof a.values) == 0) return true;
-    float x[5], y[5];
+    float x[kValues], y[kValues];
     const int count = Written(a, x);
     Written(b, y);
     return std::memcmp(x, y, static_cast<size_t>(count) * sizeof(float)) == 0;
@@ -72,6 +79,10 @@ int CornerValues::Written(const Node& values, float* floats) const {
     if (uvs_) {
         PlyUV(values.values + 3, floats + count);
         count += 2;
+    }
+    if (colors_) {
+        PlyTriple(values.values + 5, floats + count);
+        count += 3;
     }
     return count;
 }

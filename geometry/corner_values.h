@@ -11,8 +11,8 @@ namespace ostrake {
 // The corner of the triangulation at a corner index (3 a triangle, in the host's order).
 XSI::TriangleVertex CornerAt(const XSI::CTriangleRefArray& triangles, uint32_t corner);
 
-// What tells two corners of one vertex of the triangle form apart: the normal and the UV that
-// they write, as asked for. Corners of one node have both in common; corners of two nodes are
+// What tells two corners of one vertex of the triangle form apart: the normal, the UV and the
+// colour that they write, as asked for. Corners of one node have both in common; corners of two nodes are
 // compared on the nodes' host values, then, where those differ, on the floats that the file
 // would hold. The corners read last are kept with their nodes, and the nodes compared last
 // with their values and the outcome, so that a corner is compared with the earlier corner of
@@ -21,9 +21,9 @@ XSI::TriangleVertex CornerAt(const XSI::CTriangleRefArray& triangles, uint32_t c
 class CornerValues {
 public:
     CornerValues(const XSI::CTriangleRefArray& triangles, const XSI::MATH::CTransformation& global, bool normals,
-                 bool uvs)
-        : triangles_(triangles), normalTransform_(global), normals_(normals), uvs_(uvs),
-          corners_(normals || uvs ? kKept : 0), nodes_(normals || uvs ? kKept : 0) {}
+                 bool uvs, bool colors = false)
+        : triangles_(triangles), normalTransform_(global), normals_(normals), uvs_(uvs), colors_(colors),
+          corners_(Compares() ? kKept : 0), nodes_(Compares() ? kKept : 0) {}
 
     // A corner as it is read in corner order, before it is compared.
     void Note(uint32_t corner, const XSI::TriangleVertex& point) {
@@ -45,14 +45,17 @@ private:
         uint32_t corner = kNoCorner;
         XSI::TriangleVertex point;
     };
-    // A node's host values (the normal's three and the UV's two, 0 where not asked for), and
-    // the last earlier corner that a corner of it was compared with.
+    // A node's host values (the normal's three, the UV's two and the colour's three, 0 where
+    // not asked for), and the last earlier corner that a corner of it was compared with.
+    static constexpr int kValues = 8;
     struct Node {
         int32_t node = -1;
         uint32_t comparedWith = kNoCorner;
         bool same = false;
-        double values[5];
+        double values[kValues];
     };
+
+    bool Compares() const { return normals_ || uvs_ || colors_; }
 
     XSI::TriangleVertex PointOf(uint32_t corner) const {
         const Corner& kept = corners_[corner % kKept];
@@ -66,12 +69,13 @@ private:
     }
     void Read(const XSI::TriangleVertex& point, Node& node) const;
     bool SameValues(const Node& a, const Node& b) const;
-    // The floats written for a node: its normal's, then its UV's, as asked for; returns how many.
+    // The floats written for a node: its normal's, its UV's, then its colour's, as asked for;
+    // returns how many.
     int Written(const Node& values, float* floats) const;
 
     const XSI::CTriangleRefArray& triangles_;
     const NormalTransform normalTransform_;
-    const bool normals_, uvs_;
+    const bool normals_, uvs_, colors_;
     std::vector<Corner> corners_;
     std::vector<Node> nodes_;
 };

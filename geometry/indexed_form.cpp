@@ -22,33 +22,37 @@ std::span<const Number> Values(const XSI::CNumberArray<Number>& array) {
 }
 
 // The accessor's mesh, subdivided `level` times, in world space; whether it carries the UVs of
-// its first UV set is the format's rule.
-bool ReadAccessor(const XSI::Geometry& geometry, int level, const XSI::MATH::CTransformation& global, bool normals,
-                  UVProjection projection, MeshFileFormat& format, AccessorMesh& mesh) {
+// its first UV set is the format's rule, the colours of its first colour set the file's.
+bool ReadAccessor(const XSI::Geometry& geometry, int level, const XSI::MATH::CTransformation& global,
+                  const MeshSideFile& file, UVProjection projection, MeshFileFormat& format, AccessorMesh& mesh) {
     const XSI::CGeometryAccessor accessor = XSI::PolygonMesh(geometry).GetGeometryAccessor(
         XSI::siConstructionModeDefault, XSI::siCatmullClark, level, false, true, 60.0);
     const std::vector<XSI::ClusterProperty> uvSets = accessor.GetUVs();
+    const std::vector<XSI::ClusterProperty> colorSets = file.colors ? accessor.GetVertexColors() : std::vector<XSI::ClusterProperty>();
     const bool uvs = format.WritesAccessorUVs(projection.present, projection.valueSize, uvSets.size());
-    ReadAccessorMesh(accessor, uvs ? &uvSets.front() : nullptr, global, normals, mesh);
+    ReadAccessorMesh(accessor, uvs ? &uvSets.front() : nullptr, global, file.normals, mesh,
+                     colorSets.empty() ? nullptr : &colorSets.front());
     return uvs;
 }
 
 // Whether every number that the file writes is finite.
 bool AllWrittenFinite(const AccessorMesh& mesh, bool normals, bool uvs) {
     return AllFinite(Values(mesh.positions)) && (!normals || AllFinite(Values(mesh.normals))) &&
-           (!uvs || AllFinite(Values(mesh.uvs)));
+           (!uvs || AllFinite(Values(mesh.uvs))) && AllFinite(Values(mesh.colors));
 }
 
 // The rows of the mesh: only the values that are written tell a vertex's nodes apart.
 PlyVertexSplit SplitRows(const AccessorMesh& mesh, const MeshContent& content) {
     const float* normals = mesh.normals.GetArray();
     const float* uvs = mesh.uvs.GetArray();
-    const bool withNormals = content.normals, withUVs = content.uvs;
+    const float* colors = mesh.colors.GetArray();
+    const bool withNormals = content.normals, withUVs = content.uvs, withColors = content.colors;
+    auto sameTriple = [](const float* values, int32_t a, int32_t b) {
+        return values[a * 3] == values[b * 3] && values[a * 3 + 1] == values[b * 3 + 1] && values[a * 3 + 2] == values[b * 3 + 2];
+    };
     auto same = [=](int32_t a, int32_t b) {
-        if (withNormals && (normals[a * 3] != normals[b * 3] || normals[a * 3 + 1] != normals[b * 3 + 1] ||
-                            normals[a * 3 + 2] != normals[b * 3 + 2])) {
-            return false;
-        }
+        if (withNormals && !sameTriple(normals, a, b)) return false;
+        if (withColors && !sameTriple(colors, a, b)) return false;
         return !withUVs || (uvs[a * 2] == uvs[b * 2] && uvs[a * 2 + 1] == uvs[b * 2 + 1]);
     };
     auto key = [=](int32_t node) {
@@ -61,6 +65,7 @@ PlyVertexSplit SplitRows(const AccessorMesh& mesh, const MeshContent& content) {
         };
         for (int k = 0; withNormals && k < 3; ++k) mix(normals[node * 3 + k]);
         for (int k = 0; withUVs && k < 2; ++k) mix(uvs[node * 2 + k]);
+        for (int k = 0; withColors && k < 3; ++k) mix(colors[node * 3 + k]);
         return key;
     };
     return PlyVertexSplit(mesh.vertices.GetArray(), mesh.nodes.GetArray(), mesh.Corners(),
@@ -75,6 +80,7 @@ void HandRows(const AccessorMesh& mesh, MeshContent content, MeshFileFormat& for
     const double* positions = mesh.positions.GetArray();
     const float* normals = mesh.normals.GetArray();
     const float* uvs = mesh.uvs.GetArray();
+    const float* colors = mesh.colors.GetArray();
     VertexPiece<float> rows;
     auto handRows = [&] {
         if (!rows.positions.empty()) format.Vertices(std::move(rows));
@@ -85,6 +91,7 @@ void HandRows(const AccessorMesh& mesh, MeshContent content, MeshFileFormat& for
         rows.positions.insert(rows.positions.end(), position, position + 3);
         if (content.normals) rows.normals.insert(rows.normals.end(), normals + node * 3, normals + node * 3 + 3);
         if (content.uvs) rows.uvs.insert(rows.uvs.end(), uvs + node * 2, uvs + node * 2 + 2);
+        if (content.colors) rows.colors.insert(rows.colors.end(), colors + node * 3, colors + node * 3 + 3);
         if (rows.positions.size() / 3 == kElementsPerPiece) handRows();
     });
     handRows();
@@ -128,14 +135,15 @@ void HandLists(const AccessorMesh& mesh, const MeshContent& content, MeshFileFor
 bool WriteIndexedForm(const XSI::Geometry& geometry, int level, const XSI::MATH::CTransformation& global,
                       UVProjection projection, MeshSideFile& file, MeshFileFormat& format) {
     AccessorMesh mesh;
-    const bool hasUVs = ReadAccessor(geometry, level, global, file.normals, projection, format, mesh);
+    const bool hasUVs = ReadAccessor(geometry, level, global, file, projection, format, mesh);
     const bool generate = GeneratesUVs(hasUVs, file);
     if (!AllWrittenFinite(mesh, file.normals, hasUVs)) return false;
     if (generate) {
         GenerateNodeUVs(Values(mesh.positions), mesh.vertexCount, mesh.vertices.GetArray(), mesh.nodes.GetArray(),
                         mesh.Corners(), mesh.uvs);
     }
-    const MeshContent content{MeshForm::kIndexed, file.normals, hasUVs || generate, mesh.vertexCount, mesh.triangleCount};
+    const MeshContent content{MeshForm::kIndexed, file.normals, hasUVs || generate, mesh.vertexCount, mesh.triangleCount,
+                              mesh.colors.GetCount() > 0};
     if (format.Layout() == VertexLayout::kRows) HandRows(mesh, content, format);
     else HandLists(mesh, content, format);
     format.End();

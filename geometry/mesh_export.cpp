@@ -25,6 +25,13 @@ namespace {
 
 constexpr const char* kShapeIndent = "   ";
 
+std::string MeshSideFileName(SideFileNames& names, const XSI::X3DObject& mesh, const std::string& scenePath,
+                             const MeshFileType& type) {
+    const SideFileStart start = SideFilesOf(scenePath);
+    return start.name + "_" + names.NamePart(mesh, SideFileNamePartRoom(start.name), start.path + "_") + "." +
+           std::string(type.name);
+}
+
 // What the reading of a mesh says in both forms before it is read: the material's UV
 // projection and the unsubdivided triangulation.
 void SayReading(int uvValueSize, int64_t triangleCount) {
@@ -102,14 +109,25 @@ std::string BesideScene(const std::string& scenePath, const std::string& fileNam
     return scenePath.substr(0, scenePath.size() - FileNameOf(scenePath).size()) + fileName;
 }
 
+// Whether the geometry has vertex colours: a "Vertex_Color" property, as its accessor gives it.
+bool HasVertexColors(const XSI::Geometry& geometry) {
+    return !XSI::PolygonMesh(geometry)
+                .GetGeometryAccessor(XSI::siConstructionModeDefault, XSI::siCatmullClark, 0, false, true, 60.0)
+                .GetVertexColors()
+                .empty();
+}
+
 // The mesh as its side file takes it at the export time: geometry, material, level, transform.
+// A mesh whose material takes its vertex colours writes them, and only a PLY file holds them.
 struct MeshReading {
     explicit MeshReading(const XSI::X3DObject& mesh)
         : geometry(mesh.GetActivePrimitive().GetGeometry(State().exportTime)),
           material(mesh.GetMaterial()),
           level(SubdivisionLevelToWrite(mesh, geometry)),
           global(GlobalTransformation(mesh)),
-          type(MeshFileTypeFor(Settings().bplymesh, Settings().bplybinary)) {}
+          materialColors(UsesVertexColors(material)),
+          colors(materialColors && HasVertexColors(geometry)),
+          type(MeshFileTypeFor(Settings().bplymesh || colors, Settings().bplybinary)) {}
 
     MeshSideFile File(const XSI::X3DObject& mesh, std::string path, bool dryRun = false) const {
         return {.path = std::move(path),
@@ -117,7 +135,8 @@ struct MeshReading {
                 .normals = Settings().smooth_mesh,
                 .meshName = mesh.GetName().Str(),
                 .anisotropicMaterial = NeedsTextureCoordinates(material) ? material.GetName().Str() : "",
-                .dryRun = dryRun};
+                .dryRun = dryRun,
+                .colors = colors};
     }
 
     // The digest of what decides the side file, from the host's arrays: nothing is read for the
@@ -127,7 +146,7 @@ struct MeshReading {
         const std::string_view encoding = type.make(file)->Encoding();
         return MeshInputDigest(geometry, global,
                                {type.name, encoding, file.normals, level, material.GetCurrentUV().GetValueSize(),
-                                !file.anisotropicMaterial.empty()});
+                                !file.anisotropicMaterial.empty(), colors});
     }
 
     bool Write(MeshSideFile& file) const { return WriteSideFile(geometry, material, level, global, type, file); }
@@ -136,6 +155,7 @@ struct MeshReading {
     const XSI::Material material;
     const int level;
     const XSI::MATH::CTransformation global;
+    const bool materialColors, colors;
     const MeshFileType& type;
 };
 
@@ -176,9 +196,7 @@ std::string WriteOrNameEarlier(ExportInProgress& run, const XSI::X3DObject& mesh
 }  // namespace
 
 std::string MeshSideFileName(SideFileNames& names, const XSI::X3DObject& mesh, const std::string& scenePath) {
-    const SideFileStart start = SideFilesOf(scenePath);
-    return start.name + "_" + names.NamePart(mesh, SideFileNamePartRoom(start.name), start.path + "_") + "." +
-           std::string(MeshFileTypeFor(Settings().bplymesh, Settings().bplybinary).name);
+    return MeshSideFileName(names, mesh, scenePath, MeshReading(mesh).type);
 }
 
 std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& mesh, bool checkWritten) {
@@ -204,8 +222,13 @@ std::string ExportMeshShape(const XSI::X3DObject& mesh, MeshUse use) {
     const OwnMessageSegment segment(run.messages);
     const MeshReading reading(mesh);
 
-    std::string fileName = MeshSideFileName(run.sideFileNames, mesh, State().sceneFilePath);
+    std::string fileName = MeshSideFileName(run.sideFileNames, mesh, State().sceneFilePath, reading.type);
     if (!Settings().over_geo) {
+        if (reading.materialColors && !reading.colors) {
+            Log("Mesh " + mesh.GetName().Str() + ": its material " + reading.material.GetName().Str() +
+                    " takes vertex colours, which the mesh does not have",
+                XSI::siWarningMsg);
+        }
         fileName = WriteOrNameEarlier(run, mesh, reading, std::move(fileName));
         if (fileName.empty()) return {};
         run.sideFileNames.SetNamed(mesh, fileName);

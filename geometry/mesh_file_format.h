@@ -16,7 +16,7 @@ enum class MeshForm { kTriangles, kIndexed };
 
 // The kinds of vertex data that a pass over a mesh, or a piece of one, carries.
 struct VertexKinds {
-    bool positions = false, normals = false, uvs = false;
+    bool positions = false, normals = false, uvs = false, colors = false;
 };
 
 // How a format takes the vertex data of an indexed mesh:
@@ -35,15 +35,16 @@ struct MeshContent {
     MeshForm form = MeshForm::kTriangles;
     bool normals = false, uvs = false;
     int64_t rows = 0, faces = 0;
+    bool colors = false;  // the vertex colours, red, green and blue (PLY only)
 };
 
-// A piece of vertex data: of each kind it carries one entry per row, a position or a normal
-// three values, a UV two (u, v). Normals and UVs are doubles in the triangle form and floats in
+// A piece of vertex data: of each kind it carries one entry per row, a position, a normal or a
+// colour three values, a UV two (u, v). Normals and UVs are doubles in the triangle form and floats in
 // the indexed form (the accessor's own), and are written as what they are.
 template <typename Real>
 struct VertexPiece {
     std::vector<double> positions;
-    std::vector<Real> normals, uvs;
+    std::vector<Real> normals, uvs, colors;
 };
 
 // A piece of faces: the triangles [first, first + count). In the triangle form every corner is

@@ -60,7 +60,7 @@ SideFileReuse::Digest MeshInputDigest(const XSI::Geometry& geometry, const XSI::
     const std::string said = std::string(switches.type) + " " + std::string(switches.encoding) +
                              (switches.normals ? " normals" : "") + " level " + std::to_string(switches.level) +
                              " uv " + std::to_string(switches.uvValueSize) +
-                             (switches.anisotropic ? " anisotropic" : "");
+                             (switches.anisotropic ? " anisotropic" : "") + (switches.colors ? " colors" : "");
     digest.Add(said);
     const XSI::MATH::CMatrix4& matrix = global.GetMatrix4();
     double values[16];
@@ -78,6 +78,11 @@ SideFileReuse::Digest MeshInputDigest(const XSI::Geometry& geometry, const XSI::
     AddBlocks(arrays.polygonVertices, blocks);
     AddBlocks(arrays.nodeNormals, blocks);
     AddBlocks(arrays.nodeUVs, blocks);
+    if (switches.colors) {
+        const uint64_t colors = arrays.nodeColors.size();
+        digest.Add(&colors, sizeof colors);
+        AddBlocks(arrays.nodeColors, blocks);
+    }
     size_t totalBytes = 0;
     for (const Block& block : blocks) totalBytes += block.bytes;
     for (const GeometryDigest::Value& value : BlockDigests(blocks, totalBytes)) digest.Add(value.data(), value.size());

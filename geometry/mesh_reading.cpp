@@ -47,7 +47,7 @@ template void NormalTransform::Apply<float>(double, double, double, float*) cons
 
 void ReadCorner(const XSI::TriangleVertex& point, const XSI::MATH::CTransformation& global,
                 const NormalTransform& normalTransform, CornerRequest request, double* position, double* normal,
-                double* uv) {
+                double* uv, double* color) {
     if (request.positions) {
         XSI::MATH::CVector3 world;
         world.MulByTransformation(point.GetPosition(), global);
@@ -64,6 +64,12 @@ void ReadCorner(const XSI::TriangleVertex& point, const XSI::MATH::CTransformati
         uv[0] = coordinate.u;
         uv[1] = coordinate.v;
     }
+    if (request.colors) {
+        const XSI::CVertexColor vertexColor = point.GetColor();
+        color[0] = vertexColor.r;
+        color[1] = vertexColor.g;
+        color[2] = vertexColor.b;
+    }
 }
 
 void ReadCorners(const XSI::CTriangleRefArray& triangles, int first, int count, const XSI::MATH::CTransformation& global,
@@ -73,6 +79,7 @@ void ReadCorners(const XSI::CTriangleRefArray& triangles, int first, int count, 
     piece.positions.resize(request.positions ? corners * 3 : 0);
     piece.normals.resize(request.normals ? corners * 3 : 0);
     piece.uvs.resize(request.uvs ? corners * 2 : 0);
+    piece.colors.resize(request.colors ? corners * 3 : 0);
     size_t corner = 0;
     for (int t = first; t < first + count; ++t) {
         const XSI::CTriangleVertexRefArray points = triangles.GetItem(t).GetPoints();
@@ -80,7 +87,8 @@ void ReadCorners(const XSI::CTriangleRefArray& triangles, int first, int count, 
             ReadCorner(points.GetItem(k), global, normalTransform, request,
                        request.positions ? &piece.positions[corner * 3] : nullptr,
                        request.normals ? &piece.normals[corner * 3] : nullptr,
-                       request.uvs ? &piece.uvs[corner * 2] : nullptr);
+                       request.uvs ? &piece.uvs[corner * 2] : nullptr,
+                       request.colors ? &piece.colors[corner * 3] : nullptr);
         }
     }
 }
@@ -96,7 +104,8 @@ void ToWorld(const double* local, size_t count, const XSI::MATH::CTransformation
 }
 
 void ReadAccessorMesh(const XSI::CGeometryAccessor& accessor, const XSI::ClusterProperty* uvSet,
-                      const XSI::MATH::CTransformation& global, bool normals, AccessorMesh& mesh) {
+                      const XSI::MATH::CTransformation& global, bool normals, AccessorMesh& mesh,
+                      const XSI::ClusterProperty* colorSet) {
     mesh.vertexCount = accessor.GetVertexCount();
     mesh.triangleCount = accessor.GetTriangleCount();
     accessor.GetVertexPositions(mesh.positions);
@@ -117,6 +126,16 @@ void ReadAccessorMesh(const XSI::CGeometryAccessor& accessor, const XSI::Cluster
             uv[node * 2 + 1] = uv[node * 3 + 1];
         }
         mesh.uvs.Resize(nodes * 2);
+    }
+    if (colorSet) {
+        // Red, green, blue, alpha a node; alpha is never written.
+        colorSet->GetValues(mesh.colors);
+        float* color = mesh.colors.GetArray();
+        const int nodes = mesh.colors.GetCount() / 4;
+        for (int node = 0; node < nodes; ++node) {
+            for (int k = 0; k < 3; ++k) color[node * 3 + k] = color[node * 4 + k];
+        }
+        mesh.colors.Resize(nodes * 3);
     }
     accessor.GetTriangleVertexIndices(mesh.vertices);
     accessor.GetTriangleNodeIndices(mesh.nodes);

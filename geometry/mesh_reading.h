@@ -24,14 +24,15 @@ private:
 };
 
 // The corners of the triangles [first, first + count) of the host's triangulation, in world
-// space: positions, normals and UVs, each only when asked for (the others stay empty).
+// space: positions, normals, UVs and colours, each only when asked for (the others stay empty).
 struct CornerRequest {
-    bool positions = false, normals = false, uvs = false;
+    bool positions = false, normals = false, uvs = false, colors = false;
 };
-// One corner: what is asked for goes to `position` (3 values), `normal` (3) and `uv` (2).
+// One corner: what is asked for goes to `position` (3 values), `normal` (3), `uv` (2) and
+// `color` (3: red, green, blue).
 void ReadCorner(const XSI::TriangleVertex& point, const XSI::MATH::CTransformation& global,
                 const NormalTransform& normalTransform, CornerRequest request, double* position, double* normal,
-                double* uv);
+                double* uv, double* color = nullptr);
 void ReadCorners(const XSI::CTriangleRefArray& triangles, int first, int count, const XSI::MATH::CTransformation& global,
                  const NormalTransform& normalTransform, CornerRequest request, CornerMesh& piece);
 
@@ -40,15 +41,17 @@ struct AccessorMesh {
     XSI::CDoubleArray positions;  // 3 per vertex
     XSI::CFloatArray normals;     // 3 per node, or empty
     XSI::CFloatArray uvs;         // u, v per node, or empty
+    XSI::CFloatArray colors;      // red, green, blue per node, or empty
     XSI::CLongArray vertices, nodes;  // each triangle corner's vertex and node, 3 per triangle
     int32_t vertexCount = 0, triangleCount = 0;
 
     size_t Corners() const { return static_cast<size_t>(vertices.GetCount()); }
 };
-// Reads the accessor's positions and indices, its normals when asked for, and the u and v of a
-// UV set when one is given.
+// Reads the accessor's positions and indices, its normals when asked for, the u and v of a UV
+// set when one is given and the red, green and blue of a vertex colour set when one is given.
 void ReadAccessorMesh(const XSI::CGeometryAccessor& accessor, const XSI::ClusterProperty* uvSet,
-                      const XSI::MATH::CTransformation& global, bool normals, AccessorMesh& mesh);
+                      const XSI::MATH::CTransformation& global, bool normals, AccessorMesh& mesh,
+                      const XSI::ClusterProperty* colorSet = nullptr);
 
 // Positions carried into world space, three values each.
 void ToWorld(const double* local, size_t count, const XSI::MATH::CTransformation& global, double* world);

@@ -11,6 +11,7 @@ struct CornerMesh {
     std::vector<double> positions;  // 3 per corner
     std::vector<double> normals;    // 3 per corner, or empty
     std::vector<double> uvs;        // u, v per corner, or empty
+    std::vector<double> colors;     // red, green, blue per corner, or empty
     int32_t triangleCount = 0;
 };
 

@@ -15,6 +15,7 @@ struct MeshSideFile {
     std::string anisotropicMaterial;
     // The mesh is read and checked as for its file, but nothing is made or written.
     bool dryRun = false;
+    bool colors = false;  // the vertex colours are written (PLY only)
 };
 
 }  // namespace ostrake

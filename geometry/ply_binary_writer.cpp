@@ -25,7 +25,8 @@ char* PutFloats(char* at, const float* values, int count) {
 }  // namespace
 
 template <typename Real>
-void WritePlyBinaryRows(BodyWriter& out, const double* positions, const Real* normals, const Real* uvs, size_t count) {
+void WritePlyBinaryRows(BodyWriter& out, const double* positions, const Real* normals, const Real* uvs, size_t count,
+                        const Real* colors) {
     for (size_t r = 0; r < count; ++r) {
         float values[3];
         PlyTriple(positions + r * 3, values);
@@ -38,12 +39,17 @@ void WritePlyBinaryRows(BodyWriter& out, const double* positions, const Real* no
             PlyUV(uvs + r * 2, values);
             at = PutFloats(at, values, 2);
         }
+        if (colors) {
+            PlyTriple(colors + r * 3, values);
+            at = PutFloats(at, values, 3);
+        }
         out.EndLine(at);
     }
 }
 
-template void WritePlyBinaryRows<float>(BodyWriter&, const double*, const float*, const float*, size_t);
-template void WritePlyBinaryRows<double>(BodyWriter&, const double*, const double*, const double*, size_t);
+template void WritePlyBinaryRows<float>(BodyWriter&, const double*, const float*, const float*, size_t, const float*);
+template void WritePlyBinaryRows<double>(BodyWriter&, const double*, const double*, const double*, size_t,
+                                         const double*);
 
 void WritePlyBinaryFaces(BodyWriter& out, const int32_t* rows, int64_t firstTriangle, size_t triangleCount) {
     for (size_t t = 0; t < triangleCount; ++t) {

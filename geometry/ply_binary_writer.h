@@ -11,9 +11,10 @@ namespace ostrake {
 // face an unsigned char 3 and three unsigned ints.
 
 // `count` vertex rows: x y z, then nx ny nz when `normals` is given, then u and the negated v
-// when `uvs` is given.
+// when `uvs` is given, then red green blue when `colors` is given.
 template <typename Real>
-void WritePlyBinaryRows(BodyWriter& out, const double* positions, const Real* normals, const Real* uvs, size_t count);
+void WritePlyBinaryRows(BodyWriter& out, const double* positions, const Real* normals, const Real* uvs, size_t count,
+                        const Real* colors = nullptr);
 // Faces of the 0-based vertex rows of each triangle: `rows` three a triangle, or, without them,
 // the corners from 3 x `firstTriangle` on.
 void WritePlyBinaryFaces(BodyWriter& out, const int32_t* rows, int64_t firstTriangle, size_t triangleCount);

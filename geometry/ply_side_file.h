@@ -17,7 +17,7 @@ public:
     bool SharesTriangleCorners() const override { return encoding_ == PlyEncoding::kBinary; }
     std::string_view Encoding() const override { return encoding_ == PlyEncoding::kBinary ? "binary" : ""; }
     std::vector<VertexKinds> Passes(const MeshContent& content) const override {
-        return {{true, content.normals, content.uvs}};
+        return {{true, content.normals, content.uvs, content.colors}};
     }
     // The accessor's UVs, even where the material has no projection.
     bool WritesAccessorUVs(bool, int, size_t uvSets) override { return uvSets > 0; }
@@ -32,7 +32,7 @@ private:
     void QueueRows(VertexPiece<Real>&& piece);
 
     const PlyEncoding encoding_;
-    bool normals_ = false, uvs_ = false;
+    bool normals_ = false, uvs_ = false, colors_ = false;
 };
 
 }  // namespace ostrake

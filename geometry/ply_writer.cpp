@@ -6,7 +6,8 @@
 namespace ostrake {
 
 template <typename Real>
-void WritePlyRows(BodyWriter& out, const double* positions, const Real* normals, const Real* uvs, size_t count) {
+void WritePlyRows(BodyWriter& out, const double* positions, const Real* normals, const Real* uvs, size_t count,
+                  const Real* colors) {
     for (size_t r = 0; r < count; ++r) {
         float values[3];
         PlyTriple(positions + r * 3, values);
@@ -21,12 +22,16 @@ void WritePlyRows(BodyWriter& out, const double* positions, const Real* normals,
             PlyUV(uvs + r * 2, uv);
             at = out.Numbers(at, uv, 2);
         }
+        if (colors) {
+            PlyTriple(colors + r * 3, values);
+            at = out.Numbers(at, values, 3);
+        }
         out.EndLine(Put(at, '\n'));
     }
 }
 
-template void WritePlyRows<float>(BodyWriter&, const double*, const float*, const float*, size_t);
-template void WritePlyRows<double>(BodyWriter&, const double*, const double*, const double*, size_t);
+template void WritePlyRows<float>(BodyWriter&, const double*, const float*, const float*, size_t, const float*);
+template void WritePlyRows<double>(BodyWriter&, const double*, const double*, const double*, size_t, const double*);
 
 void WritePlyFaces(BodyWriter& out, const int32_t* rows, int64_t firstTriangle, size_t triangleCount) {
     for (size_t t = 0; t < triangleCount; ++t) {
@@ -40,7 +45,8 @@ void WritePlyFaces(BodyWriter& out, const int32_t* rows, int64_t firstTriangle, 
     }
 }
 
-std::string PlyHeader(int64_t vertexCount, int64_t faceCount, bool normals, bool uvs, PlyEncoding encoding) {
+std::string PlyHeader(int64_t vertexCount, int64_t faceCount, bool normals, bool uvs, PlyEncoding encoding,
+                      bool colors) {
     std::string header = "ply\n";
     header += encoding == PlyEncoding::kBinary ? "format binary_little_endian 1.0\n" : "format ascii 1.0\n";
     header += "comment created with Ostrake; Velorin Exporter for Autodesk Softimage\n";
@@ -48,6 +54,7 @@ std::string PlyHeader(int64_t vertexCount, int64_t faceCount, bool normals, bool
     header += "property float x\nproperty float y\nproperty float z\n";
     if (normals) header += "property float nx\nproperty float ny\nproperty float nz\n";
     if (uvs) header += "property float u\nproperty float v\n";
+    if (colors) header += "property float red\nproperty float green\nproperty float blue\n";
     header += "element face " + text::Number(faceCount) + "\n";
     header += "property list uchar uint vertex_indices\n";
     header += "end_header\n";

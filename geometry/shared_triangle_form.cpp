@@ -51,7 +51,7 @@ public:
         : request_(request), mapping_(mapping), format_(format) {}
 
     // Room for the values of one more row.
-    void Next(double*& position, double*& normal, double*& uv);
+    void Next(double*& position, double*& normal, double*& uv, double*& color);
     // Hands the rows on; false, handing nothing more, once a number is not finite.
     bool Hand();
     bool Full() const { return rows_ == kRowsPerPiece; }
@@ -65,15 +65,17 @@ private:
     bool finite_ = true;
 };
 
-void RowPieces::Next(double*& position, double*& normal, double*& uv) {
+void RowPieces::Next(double*& position, double*& normal, double*& uv, double*& color) {
     if (rows_ == 0) {
         piece_.positions.resize(kRowsPerPiece * 3);
         piece_.normals.resize(request_.normals ? kRowsPerPiece * 3 : 0);
         piece_.uvs.resize(request_.uvs ? kRowsPerPiece * 2 : 0);
+        piece_.colors.resize(request_.colors ? kRowsPerPiece * 3 : 0);
     }
     position = &piece_.positions[rows_ * 3];
     normal = request_.normals ? &piece_.normals[rows_ * 3] : nullptr;
     uv = request_.uvs ? &piece_.uvs[rows_ * 2] : nullptr;
+    color = request_.colors ? &piece_.colors[rows_ * 3] : nullptr;
     ++rows_;
 }
 
@@ -82,11 +84,14 @@ bool RowPieces::Hand() {
     piece_.positions.resize(rows_ * 3);
     piece_.normals.resize(request_.normals ? rows_ * 3 : 0);
     piece_.uvs.resize(request_.uvs ? rows_ * 2 : 0);
+    piece_.colors.resize(request_.colors ? rows_ * 3 : 0);
     rows_ = 0;
-    finite_ = AllFinite(piece_.positions) && AllFinite(piece_.normals) && AllFinite(piece_.uvs);
+    finite_ = AllFinite(piece_.positions) && AllFinite(piece_.normals) && AllFinite(piece_.uvs) &&
+              AllFinite(piece_.colors);
     if (!finite_) return false;
     if (mapping_) GenerateCornerUVs(*mapping_, piece_);
-    format_.Vertices({std::move(piece_.positions), std::move(piece_.normals), std::move(piece_.uvs)});
+    format_.Vertices(
+        {std::move(piece_.positions), std::move(piece_.normals), std::move(piece_.uvs), std::move(piece_.colors)});
     piece_ = {};
     return true;
 }
@@ -97,14 +102,14 @@ bool HandRows(const XSI::CTriangleRefArray& triangles, const XSI::MATH::CTransfo
               const MeshContent& content, const GeneratedMapping* mapping, SharedCorners& shared,
               MeshFileFormat& format) {
     const NormalTransform normalTransform(global);
-    const CornerRequest request{true, content.normals, content.uvs && !mapping};
+    const CornerRequest request{true, content.normals, content.uvs && !mapping, content.colors};
     RowPieces pieces(request, mapping, format);
     bool finite = true;
     shared.EachRow([&](uint32_t, uint32_t corner) {
         if (!finite) return;
-        double *position, *normal, *uv;
-        pieces.Next(position, normal, uv);
-        ReadCorner(CornerAt(triangles, corner), global, normalTransform, request, position, normal, uv);
+        double *position, *normal, *uv, *color;
+        pieces.Next(position, normal, uv, color);
+        ReadCorner(CornerAt(triangles, corner), global, normalTransform, request, position, normal, uv, color);
         if (pieces.Full()) finite = pieces.Hand();
     });
     return finite && pieces.Hand();
@@ -131,7 +136,7 @@ void HandFaces(const XSI::CTriangleRefArray& triangles, const SharedCorners& sha
 
 bool WriteSharedTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH::CTransformation& global,
                              bool generate, MeshContent content, MeshFileFormat& format) {
-    CornerValues values(triangles, global, content.normals, content.uvs && !generate);
+    CornerValues values(triangles, global, content.normals, content.uvs && !generate, content.colors);
     SharedCorners shared([&](uint32_t a, uint32_t b) { return values.Same(a, b); },
                          [&](uint32_t corner) { return values.Key(corner); });
     GeneratedMapping mapping;

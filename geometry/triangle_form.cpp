@@ -29,7 +29,7 @@ public:
 private:
     bool Read(int64_t first, int64_t count, CornerRequest request, CornerMesh& piece) const {
         ReadCorners(triangles_, static_cast<int>(first), static_cast<int>(count), global_, normalTransform_, request, piece);
-        return AllFinite(piece.positions) && AllFinite(piece.normals) && AllFinite(piece.uvs);
+        return AllFinite(piece.positions) && AllFinite(piece.normals) && AllFinite(piece.uvs) && AllFinite(piece.colors);
     }
 
     const XSI::CTriangleRefArray& triangles_;
@@ -61,14 +61,14 @@ bool CornerReading::BoxBefore(const std::vector<VertexKinds>& passes) {
 bool CornerReading::Pass(VertexKinds kinds, const std::function<void(VertexPiece<double>&&)>& take) {
     const bool generateUVs = generate_ && kinds.uvs;
     const bool takeBox = generate_ && !boxFixed_ && kinds.positions;
-    const CornerRequest request{kinds.positions || generateUVs, kinds.normals, kinds.uvs && !generate_};
+    const CornerRequest request{kinds.positions || generateUVs, kinds.normals, kinds.uvs && !generate_, kinds.colors};
     const bool finite = EachPiece(triangleCount_, kTrianglesPerPiece, [&](int64_t first, int64_t count) {
         CornerMesh piece;
         if (!Read(first, count, request, piece)) return false;
         if (takeBox) mapping_.Include(piece.positions);
         if (generateUVs) GenerateCornerUVs(mapping_, piece);
         if (!kinds.positions) piece.positions = {};  // read for the UVs only
-        take({std::move(piece.positions), std::move(piece.normals), std::move(piece.uvs)});
+        take({std::move(piece.positions), std::move(piece.normals), std::move(piece.uvs), std::move(piece.colors)});
         return true;
     });
     if (takeBox) {
@@ -85,7 +85,7 @@ bool WriteTriangleForm(const XSI::CTriangleRefArray& triangles, const XSI::MATH:
     const int triangleCount = triangles.GetCount();
     const bool generate = GeneratesUVs(hasUVs, file);
     const MeshContent content{MeshForm::kTriangles, file.normals, hasUVs || generate, int64_t{3} * triangleCount,
-                              triangleCount};
+                              triangleCount, file.colors};
     if (format.SharesTriangleCorners() && content.rows <= SharedCorners::kMaxCorners) {
         return WriteSharedTriangleForm(triangles, global, generate, content, format);
     }

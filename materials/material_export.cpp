@@ -73,6 +73,19 @@ bool NeedsTextureCoordinates(const XSI::Material& material) {
     return ShaderId(deciding) == "vel_dielectric" && IsAnisotropicDielectric(deciding);
 }
 
+bool UsesVertexColors(const XSI::Material& material) {
+    const XSI::CRefArray shaders = material.GetShaders();
+    if (shaders.GetCount() == 0) return false;
+    const XSI::Shader deciding(shaders[shaders.GetCount() - 1]);
+    for (const XSI::CRef& ref : deciding.GetNestedObjects()) {
+        const XSI::CRefArray below = XSI::SIObject(ref).GetNestedObjects();
+        if (below.GetCount() == 0) continue;
+        const XSI::Texture node(below[below.GetCount() - 1]);
+        if (IsVertexColorNode(node)) return true;
+    }
+    return false;
+}
+
 void ExportConnectedNodes(const XSI::Material& material, const XSI::Shader& shader) {
     MaterialExportState& state = MaterialState();
     std::string nestedText;

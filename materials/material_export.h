@@ -23,5 +23,8 @@ std::string MaterialElementId(const XSI::Material& material);
 // and alphaU other than alphaV): the renderer then needs texture coordinates on its meshes to
 // build their tangents.
 bool NeedsTextureCoordinates(const XSI::Material& material);
+// Whether the material's deciding (last) shader takes vertex colours: a "vertexcolor" node
+// connected at one of its ports. Its meshes then write their colours.
+bool UsesVertexColors(const XSI::Material& material);
 
 }  // namespace ostrake

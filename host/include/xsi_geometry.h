@@ -132,6 +132,7 @@ struct CPolygonMeshArrays {
     std::span<const double> positions;
     std::span<const int32_t> polygonSizes, polygonVertices;
     std::span<const double> nodeNormals, nodeUVs;
+    std::span<const float> nodeColors;  // red, green, blue, alpha a node ("Vertex_Color"), or empty
     std::shared_ptr<const void> owner;
 };
 

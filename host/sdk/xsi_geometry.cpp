@@ -117,8 +117,10 @@ CPolygonMeshArrays PolygonMesh::GetArrays() const {
     auto doubles = [](const std::vector<Vec3>& values) {
         return std::span<const double>(values.empty() ? nullptr : values.front().data(), values.size() * 3);
     };
+    const std::span<const float> colors(mesh->nodeColors.empty() ? nullptr : mesh->nodeColors.front().data(),
+                                        mesh->nodeColors.size() * 4);
     return {doubles(mesh->positions), mesh->polygonSizes, mesh->polygonVertices, doubles(mesh->nodeNormals),
-            doubles(mesh->nodeUVs), mesh};
+            doubles(mesh->nodeUVs), colors, mesh};
 }
 
 Primitive::Primitive(const CRef& ref) : ProjectItem(ref, IsOfClass(ref, {NodeClass::Primitive})) {}

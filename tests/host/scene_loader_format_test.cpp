@@ -184,11 +184,14 @@ TEST_F(host_scene_format, MeshGeometryHoldsPolygonsNormalsAndUVsPerNode) {
     EXPECT_EQ(quad.polygonVertices, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(quad.nodeNormals, (std::vector<XSI::host::Vec3>(4, {0, 0, 1})));
     EXPECT_EQ(quad.nodeUVs, (std::vector<XSI::host::Vec3>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0.5}, {0, 1, 0}}));
+    // The "Vertex_Color" property: alpha 1 where the file gives three channels.
+    EXPECT_EQ(quad.nodeColors, (std::vector<std::array<float, 4>>{{1, 0, 0, 1}, {0, 1, 0, 0.5f}, {0, 0, 1, 1}, {1, 1, 1, 1}}));
 
     const XSI::host::MeshData& plain = *PrimitiveOf(Find("plain")).mesh;
     EXPECT_EQ(plain.polygonVertices, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_TRUE(plain.nodeNormals.empty());
     EXPECT_TRUE(plain.nodeUVs.empty());
+    EXPECT_TRUE(plain.nodeColors.empty());
 }
 
 TEST_F(host_scene_format, HairHoldsItsStrands) {

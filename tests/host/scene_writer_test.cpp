@@ -70,6 +70,8 @@ private:
         for (const auto& n : mesh.nodeNormals) text << " (" << n[0] << " " << n[1] << " " << n[2] << ")";
         text << " | uvs";
         for (const auto& uv : mesh.nodeUVs) text << " (" << uv[0] << " " << uv[1] << " " << uv[2] << ")";
+        text << " | colours";
+        for (const auto& c : mesh.nodeColors) text << " (" << c[0] << " " << c[1] << " " << c[2] << " " << c[3] << ")";
         Line(depth, text.str());
     }
 
