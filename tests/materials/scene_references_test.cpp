@@ -93,5 +93,69 @@ TEST_F(SceneReferencesTest, EveryReferenceOfAWholeExportNamesAnEarlierElement) {
     EXPECT_STREQ(texture.child("string").attribute("value").value(), "maps/oak & pine.png");
 }
 
+// The surfaces the user made, in one export: a cut-out two-sided leaf, a two-sided plane, an
+// emissive screen, a texture scaled by its factor and a painted quad. Every reference still names
+// an earlier element, and each layer stands where the renderer looks for it.
+TEST_F(SceneReferencesTest, SurfaceLayersEmittersAndVertexColoursKeepEveryReference) {
+    WriteFile(temp_.Path() / "leaf.png", "png");
+    ObjectId rig = scene_.AddObject(scene_.Root(), "Camera_Root", "CameraRoot");
+    scene_.AddObject(rig, "Camera", "camera");
+    scene_.AddObject(rig, "Camera_Interest", "CameraInterest");
+
+    ObjectId leaf = scene_.AddMaterial("Leaf");
+    scene_.SetParameter(leaf, "two_sided", true);
+    ObjectId leafSurface = Shader(leaf, "Surface", "vel_diffuse");
+    scene_.SetColorParameter(ImageAt(leafSurface, "reflectance", "Colour", "leaf.png"), "factor", 0.5f, 1, 0.5f);
+    ImageAt(leafSurface, "opacity", "Cutout", "leaf.png");
+    MeshWith(leaf);
+    ObjectId plane = scene_.AddMaterial("Plane");
+    scene_.SetParameter(plane, "two_sided", true);
+    Shader(plane, "Surface", "vel_plastic");
+    MeshWith(plane);
+    ObjectId screen = scene_.AddMaterial("Screen");
+    ObjectId glow = Shader(screen, "Surface", "vel_diffuse");
+    scene_.SetColorParameter(glow, "emission", 1, 1, 1);
+    scene_.SetParameter(glow, "emission_strength", 5.0);
+    MeshWith(screen);
+    ObjectId paint = scene_.AddMaterial("Paint");
+    NodeAt(Shader(paint, "Surface", "vel_diffuse"), "reflectance", "Colours", "Softimage.vertexcolor.1.0", true);
+    MeshWith(paint);
+    scene_.Activate();
+    AddSettingsProperty();
+    Press("export_vel");
+
+    const std::string written = ReadFile(temp_ / "scene.xml");
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_string(written.c_str());
+    ASSERT_TRUE(parsed) << parsed.description() << " at " << parsed.offset;
+    std::set<std::string> defined;
+    int references = 0;
+    std::vector<std::string> problems;
+    CheckReferences(document.child("scene"), defined, references, problems);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+    const pugi::xml_node scene = document.child("scene");
+    const pugi::xml_node mask = scene.find_child_by_attribute("bsdf", "id", "Leaf");
+    EXPECT_STREQ(mask.attribute("type").value(), "mask");
+    EXPECT_STREQ(mask.child("ref").attribute("id").value(), "Leaf_Cutout");
+    const pugi::xml_node twoSided = mask.child("bsdf");
+    EXPECT_STREQ(twoSided.attribute("type").value(), "twosided");
+    EXPECT_STREQ(twoSided.child("bsdf").attribute("type").value(), "diffuse");
+    EXPECT_STREQ(twoSided.child("bsdf").child("ref").attribute("id").value(), "Leaf_Colour_scaled");
+    EXPECT_STREQ(scene.find_child_by_attribute("bsdf", "id", "Plane").child("bsdf").attribute("type").value(), "plastic");
+    EXPECT_STREQ(scene.find_child_by_attribute("bsdf", "id", "Paint").child("texture").attribute("type").value(),
+                 "vertexcolors");
+    int emitters = 0;
+    for (const pugi::xml_node& shape : scene.children("shape")) {
+        const pugi::xml_node emitter = shape.child("emitter");
+        if (!emitter) continue;
+        ++emitters;
+        EXPECT_STREQ(shape.child("ref").attribute("id").value(), "Screen");
+        EXPECT_STREQ(emitter.attribute("type").value(), "area");
+        EXPECT_STREQ(emitter.child("rgb").attribute("value").value(), "5, 5, 5");
+    }
+    EXPECT_EQ(emitters, 1);
+}
+
 }  // namespace
 }  // namespace ostrake::testing
