@@ -117,6 +117,11 @@ bool HasVertexColors(const XSI::Geometry& geometry) {
                 .empty();
 }
 
+// The format that the settings ask for; only a PLY file holds vertex colours.
+const MeshFileType& SideFileType(bool colors) {
+    return MeshFileTypeFor(Settings().bplymesh || colors, Settings().bplybinary);
+}
+
 // The mesh as its side file takes it at the export time: geometry, material, level, transform.
 // A mesh whose material takes its vertex colours writes them, and only a PLY file holds them.
 struct MeshReading {
@@ -127,7 +132,7 @@ struct MeshReading {
           global(GlobalTransformation(mesh)),
           materialColors(UsesVertexColors(material)),
           colors(materialColors && HasVertexColors(geometry)),
-          type(MeshFileTypeFor(Settings().bplymesh || colors, Settings().bplybinary)) {}
+          type(SideFileType(colors)) {}
 
     MeshSideFile File(const XSI::X3DObject& mesh, std::string path, bool dryRun = false) const {
         return {.path = std::move(path),
@@ -196,7 +201,10 @@ std::string WriteOrNameEarlier(ExportInProgress& run, const XSI::X3DObject& mesh
 }  // namespace
 
 std::string MeshSideFileName(SideFileNames& names, const XSI::X3DObject& mesh, const std::string& scenePath) {
-    return MeshSideFileName(names, mesh, scenePath, MeshReading(mesh).type);
+    const XSI::Material material = mesh.GetMaterial();
+    const bool colors = UsesVertexColors(material) &&
+                        HasVertexColors(mesh.GetActivePrimitive().GetGeometry(State().exportTime));
+    return MeshSideFileName(names, mesh, scenePath, SideFileType(colors));
 }
 
 std::optional<SideFileReuse::Digest> MeshSideFileDigest(const XSI::X3DObject& mesh, bool checkWritten) {
