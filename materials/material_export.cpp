@@ -73,15 +73,27 @@ bool NeedsTextureCoordinates(const XSI::Material& material) {
     return ShaderId(deciding) == "vel_dielectric" && IsAnisotropicDielectric(deciding);
 }
 
+namespace {
+
+// Whether a vertex colour node stands at one of the shader's ports.
+bool HasVertexColorPort(const XSI::Shader& shader) {
+    for (const XSI::CRef& ref : shader.GetNestedObjects()) {
+        const XSI::CRefArray below = XSI::SIObject(ref).GetNestedObjects();
+        if (below.GetCount() > 0 && IsVertexColorNode(XSI::Texture(below[below.GetCount() - 1]))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool UsesVertexColors(const XSI::Material& material) {
     const XSI::CRefArray shaders = material.GetShaders();
     if (shaders.GetCount() == 0) return false;
     const XSI::Shader deciding(shaders[shaders.GetCount() - 1]);
-    for (const XSI::CRef& ref : deciding.GetNestedObjects()) {
-        const XSI::CRefArray below = XSI::SIObject(ref).GetNestedObjects();
-        if (below.GetCount() == 0) continue;
-        const XSI::Texture node(below[below.GetCount() - 1]);
-        if (IsVertexColorNode(node)) return true;
+    if (HasVertexColorPort(deciding)) return true;
+    // A nested BSDF (a coating's base) writes its ports too.
+    for (const XSI::CRef& ref : deciding.GetShaders()) {
+        if (!IsTextureNode(ref) && HasVertexColorPort(XSI::Shader(ref))) return true;
     }
     return false;
 }

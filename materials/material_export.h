@@ -24,7 +24,8 @@ std::string MaterialElementId(const XSI::Material& material);
 // build their tangents.
 bool NeedsTextureCoordinates(const XSI::Material& material);
 // Whether the material's deciding (last) shader takes vertex colours: a "vertexcolor" node
-// connected at one of its ports. Its meshes then write their colours.
+// connected at one of its ports or at a port of a BSDF shader connected to it. Its meshes then
+// write their colours.
 bool UsesVertexColors(const XSI::Material& material);
 
 }  // namespace ostrake

@@ -150,6 +150,20 @@ TEST_F(PlyColorsTest, AMeshWithoutColoursUnderAColouringMaterialIsWarnedOf) {
                        XSI::siWarningMsg));
 }
 
+// A coating whose base diffuse takes the colours: the mesh writes them as well.
+TEST_F(PlyColorsTest, ANestedBaseThatTakesTheColoursWritesThemToo) {
+    const ObjectId material = scene_.AddMaterial("Lacquer");
+    const ObjectId coating = scene_.AddShader(material, "Coat", "Velorin.vel_coating.1.0");
+    const ObjectId base = scene_.AddShader(coating, "Base", "Velorin.vel_diffuse.1.0");
+    scene_.ConnectPort(coating, "matbase", base);
+    scene_.ConnectPort(base, "reflectance", scene_.AddShader(base, "Colours", "Softimage.vertexcolor.1.0", true));
+    scene_.AssignMaterial(AddMesh("quad", ColoredQuad()), material);
+    Export();
+    const PlyContent ply = ReadPly(Side("scene_quad.ply"));
+    ASSERT_TRUE(ply.wellFormed);
+    EXPECT_EQ(ColorsByPosition(ply).at({0, 1, 0}), (std::array<float, 3>{1, 1, 0}));
+}
+
 // A mesh with colours whose material does not take them writes no colours.
 TEST_F(PlyColorsTest, ColoursThatNoMaterialTakesAreNotWritten) {
     AddMesh("quad", ColoredQuad());
