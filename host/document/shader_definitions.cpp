@@ -17,23 +17,32 @@ constexpr ShaderParameterDefinition Color(const char* name, float red, float gre
     return {name, Kind::Color, 0.0, {red, green, blue, alpha}};
 }
 
+// A shader's own parameters followed by those it shares with others.
+template <size_t Own, size_t Shared>
+constexpr std::array<ShaderParameterDefinition, Own + Shared> With(const ShaderParameterDefinition (&own)[Own],
+                                                                   const std::array<ShaderParameterDefinition, Shared>& shared) {
+    std::array<ShaderParameterDefinition, Own + Shared> all{};
+    for (size_t i = 0; i < Own; ++i) all[i] = own[i];
+    for (size_t i = 0; i < Shared; ++i) all[Own + i] = shared[i];
+    return all;
+}
+
 // What every surface shader takes beside its own look: the light it gives off ("emission" times
 // "emission_strength"; black gives none) and, but for the dielectric, how much of it is there
 // ("opacity", 1 solid; an image connected at the port gives it per texel).
-#define EMISSION Color("emission", 0, 0, 0, 1), Real("emission_strength", 1),
-#define CUTOUT_AND_EMISSION Real("opacity", 1), EMISSION
+constexpr std::array kEmission{Color("emission", 0, 0, 0, 1), Real("emission_strength", 1)};
+constexpr std::array kCutOutAndEmission{Real("opacity", 1), kEmission[0], kEmission[1]};
 
-constexpr ShaderParameterDefinition kDiffuse[] = {
+constexpr ShaderParameterDefinition kDiffuseOwn[] = {
     Flag("rough", false),
     Flag("transmitt", false),
     Flag("useFastApprox", false),
     Real("alpha", 0.2),
     Color("reflectance", 0.5f, 0.5f, 0.5f, 1),
     Color("transmittance", 0.5f, 0.5f, 0.5f, 1),
-    CUTOUT_AND_EMISSION
 };
 
-constexpr ShaderParameterDefinition kPlastic[] = {
+constexpr ShaderParameterDefinition kPlasticOwn[] = {
     Flag("rough", false),
     Flag("nonlinear", false),
     Real("intIOR", 1.49),
@@ -42,10 +51,9 @@ constexpr ShaderParameterDefinition kPlastic[] = {
     Integer("distrib", 0),
     Color("specularReflectance", 1, 1, 1, 1),
     Color("diffuseReflectance", 0.5f, 0.5f, 0.5f, 1),
-    CUTOUT_AND_EMISSION
 };
 
-constexpr ShaderParameterDefinition kDielectric[] = {
+constexpr ShaderParameterDefinition kDielectricOwn[] = {
     Flag("rough", false),
     Real("intIOR", 1.5046),
     Real("extIOR", 1.000277),
@@ -55,10 +63,9 @@ constexpr ShaderParameterDefinition kDielectric[] = {
     Real("alphaU", 0.1),
     Real("alphaV", 0.1),
     Integer("distrib", 0),
-    EMISSION
 };
 
-constexpr ShaderParameterDefinition kCoating[] = {
+constexpr ShaderParameterDefinition kCoatingOwn[] = {
     Flag("rough", false),
     Real("intIOR", 1.5046),
     Real("extIOR", 1.000277),
@@ -68,10 +75,9 @@ constexpr ShaderParameterDefinition kCoating[] = {
     Color("sigmaA", 0, 0, 0, 1),
     Color("matbase", 0.5f, 0.5f, 0.5f, 1),
     Color("reflectance", 0.5f, 0.5f, 0.5f, 1),
-    CUTOUT_AND_EMISSION
 };
 
-constexpr ShaderParameterDefinition kConductor[] = {
+constexpr ShaderParameterDefinition kConductorOwn[] = {
     Integer("materialPresets", 9),
     Text("eta_file", ""),
     Text("k_file", ""),
@@ -79,7 +85,6 @@ constexpr ShaderParameterDefinition kConductor[] = {
     Flag("rough", false),
     Real("alpha", 0.1),
     Integer("distrib", 0),
-    CUTOUT_AND_EMISSION
 };
 
 constexpr ShaderParameterDefinition kEnvironmentLight[] = {
@@ -93,8 +98,11 @@ constexpr ShaderParameterDefinition kSoftLight[] = {
     Color("color", 1, 1, 1, 1),
 };
 
-#undef CUTOUT_AND_EMISSION
-#undef EMISSION
+constexpr auto kDiffuse = With(kDiffuseOwn, kCutOutAndEmission);
+constexpr auto kPlastic = With(kPlasticOwn, kCutOutAndEmission);
+constexpr auto kDielectric = With(kDielectricOwn, kEmission);
+constexpr auto kCoating = With(kCoatingOwn, kCutOutAndEmission);
+constexpr auto kConductor = With(kConductorOwn, kCutOutAndEmission);
 
 const ShaderDefinition kDefinitions[] = {
     {"vel_diffuse", kDiffuse},
