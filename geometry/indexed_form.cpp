@@ -28,7 +28,8 @@ bool ReadAccessor(const XSI::Geometry& geometry, int level, const XSI::MATH::CTr
     const XSI::CGeometryAccessor accessor = XSI::PolygonMesh(geometry).GetGeometryAccessor(
         XSI::siConstructionModeDefault, XSI::siCatmullClark, level, false, true, 60.0);
     const std::vector<XSI::ClusterProperty> uvSets = accessor.GetUVs();
-    const std::vector<XSI::ClusterProperty> colorSets = file.colors ? accessor.GetVertexColors() : std::vector<XSI::ClusterProperty>();
+    const std::vector<XSI::ClusterProperty> colorSets =
+        file.colors ? accessor.GetVertexColors() : std::vector<XSI::ClusterProperty>();
     const bool uvs = format.WritesAccessorUVs(projection.present, projection.valueSize, uvSets.size());
     ReadAccessorMesh(accessor, uvs ? &uvSets.front() : nullptr, global, file.normals, mesh,
                      colorSets.empty() ? nullptr : &colorSets.front());
@@ -48,7 +49,8 @@ PlyVertexSplit SplitRows(const AccessorMesh& mesh, const MeshContent& content) {
     const float* colors = mesh.colors.GetArray();
     const bool withNormals = content.normals, withUVs = content.uvs, withColors = content.colors;
     auto sameTriple = [](const float* values, int32_t a, int32_t b) {
-        return values[a * 3] == values[b * 3] && values[a * 3 + 1] == values[b * 3 + 1] && values[a * 3 + 2] == values[b * 3 + 2];
+        return values[a * 3] == values[b * 3] && values[a * 3 + 1] == values[b * 3 + 1] &&
+               values[a * 3 + 2] == values[b * 3 + 2];
     };
     auto same = [=](int32_t a, int32_t b) {
         if (withNormals && !sameTriple(normals, a, b)) return false;

@@ -19,8 +19,8 @@ constexpr ShaderParameterDefinition Color(const char* name, float red, float gre
 
 // A shader's own parameters followed by those it shares with others.
 template <size_t Own, size_t Shared>
-constexpr std::array<ShaderParameterDefinition, Own + Shared> With(const ShaderParameterDefinition (&own)[Own],
-                                                                   const std::array<ShaderParameterDefinition, Shared>& shared) {
+constexpr std::array<ShaderParameterDefinition, Own + Shared> With(
+    const ShaderParameterDefinition (&own)[Own], const std::array<ShaderParameterDefinition, Shared>& shared) {
     std::array<ShaderParameterDefinition, Own + Shared> all{};
     for (size_t i = 0; i < Own; ++i) all[i] = own[i];
     for (size_t i = 0; i < Shared; ++i) all[Own + i] = shared[i];

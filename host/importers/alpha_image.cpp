@@ -49,7 +49,9 @@ bool TgaAlpha(const std::string& bytes, Alpha& alpha) {
     const bool topFirst = (byte(17) & 0x20) != 0;
     for (size_t row = 0; row < alpha.height; ++row) {
         const size_t from = topFirst ? row : alpha.height - 1 - row;
-        for (size_t x = 0; x < alpha.width; ++x) alpha.values[row * alpha.width + x] = byte(18 + (from * alpha.width + x) * 4 + 3);
+        for (size_t x = 0; x < alpha.width; ++x) {
+            alpha.values[row * alpha.width + x] = byte(18 + (from * alpha.width + x) * 4 + 3);
+        }
     }
     return true;
 }

@@ -197,7 +197,8 @@ void ConnectColor(ImportContext& context, ObjectId shader, const std::string& na
         builder.SetImageClip(image, TexturePath(context, look.baseColorTexture, name));
         if (look.baseColorMultipliesTexture) SetColor(builder, image, "factor", look.baseColor);
     } else if (vertexColors) {
-        builder.ConnectPort(shader, family.colorPort, builder.AddShader(shader, name + "_vertexcolor", kVertexColorProgId, true));
+        const ObjectId colors = builder.AddShader(shader, name + "_vertexcolor", kVertexColorProgId, true);
+        builder.ConnectPort(shader, family.colorPort, colors);
     }
 }
 
