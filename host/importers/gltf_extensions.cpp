@@ -10,26 +10,34 @@
 namespace XSI::host::import {
 namespace {
 
-uint32_t LittleEndian(const std::string& bytes, size_t at) {
+uint32_t LittleEndian(const char* bytes) {
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[i]);
     return value;
 }
 
-// The JSON of a glTF file: the file itself, or the first chunk of a GLB.
-std::string GltfJson(const std::string& bytes) {
-    if (bytes.size() < 20 || bytes.compare(0, 4, "glTF") != 0) return bytes;
-    const uint32_t length = LittleEndian(bytes, 12);
-    if (bytes.compare(16, 4, "JSON") != 0 || 20 + size_t{length} > bytes.size()) return {};
-    return bytes.substr(20, length);
+// The JSON of a glTF file: the whole file, or the first chunk of a binary glTF (GLB), read
+// without its binary chunk.
+std::string GltfJson(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char head[20] = {};
+    file.read(head, sizeof head);
+    if (file.gcount() == sizeof head && std::memcmp(head, "glTF", 4) == 0) {
+        if (std::memcmp(head + 16, "JSON", 4) != 0) return {};
+        std::string json(LittleEndian(head + 12), '\0');
+        file.read(json.data(), static_cast<std::streamsize>(json.size()));
+        json.resize(static_cast<size_t>(file.gcount()));
+        return json;
+    }
+    file.clear();
+    file.seekg(0);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
 std::vector<double> GltfEmissiveStrengths(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const nlohmann::json document = nlohmann::json::parse(GltfJson(bytes), nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(GltfJson(path), nullptr, false);
     std::vector<double> strengths;
     if (!document.is_object() || !document.contains("materials") || !document["materials"].is_array()) return strengths;
     for (const nlohmann::json& material : document["materials"]) {

@@ -50,6 +50,39 @@ std::string GltfOfMaterial(const Json& material, const std::vector<std::string>&
     return gltf.Text();
 }
 
+// The bytes of base64 text.
+std::string Base64Decoded(const std::string& text) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        const size_t value = alphabet.find(c);
+        if (value == std::string::npos) continue;
+        bits = (bits << 6) | static_cast<uint32_t>(value);
+        if ((count += 6) >= 8) bytes += static_cast<char>((bits >> (count -= 8)) & 0xFF);
+    }
+    return bytes;
+}
+
+// A glTF file as a binary glTF (GLB): its JSON chunk, and its one buffer as the binary chunk.
+std::string Glb(const std::string& gltf) {
+    Json document = Json::parse(gltf);
+    const std::string uri = document["buffers"][0]["uri"];
+    std::string binary = Base64Decoded(uri.substr(uri.find(',') + 1));
+    document["buffers"][0].erase("uri");
+    std::string json = document.dump();
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    binary.resize((binary.size() + 3) / 4 * 4, '\0');
+    auto word = [](size_t value) {
+        std::string bytes(4, '\0');
+        for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    return "glTF" + word(2) + word(12 + 8 + json.size() + 8 + binary.size()) + word(json.size()) + "JSON" + json +
+           word(binary.size()) + std::string("BIN\0", 4) + binary;
+}
+
 Json Pbr(Json metalRoughness, Json rest = Json::object()) {
     rest["name"] = "look";
     rest["pbrMetallicRoughness"] = std::move(metalRoughness);
@@ -108,6 +141,11 @@ const MaterialFileCase kCases[] = {
                                                   {"extensions", {{"KHR_materials_emissive_strength", {{"emissiveStrength", 4}}}}}}),
                     {"KHR_materials_emissive_strength"}),
      "", "look", "Velorin.vel_diffuse.1.0", Join({Color("emission", 1, 0.5, 0.25), {{"emission_strength", 4}}})},
+    {"glb emissive strength", "screen.glb",
+     Glb(GltfOfMaterial(Pbr({{"metallicFactor", 0}}, {{"emissiveFactor", {0.5, 0.5, 0.5}},
+                                                      {"extensions", {{"KHR_materials_emissive_strength", {{"emissiveStrength", 8}}}}}}),
+                        {"KHR_materials_emissive_strength"})),
+     "", "look", "Velorin.vel_diffuse.1.0", Join({Color("emission", 0.5, 0.5, 0.5), {{"emission_strength", 8}}})},
     {"gltf mask below its cutoff", "fence.gltf",
      GltfOfMaterial(Pbr({{"metallicFactor", 0}, {"baseColorFactor", {1, 1, 1, 0.3}}}, {{"alphaMode", "MASK"}, {"alphaCutoff", 0.4}})),
      "", "look", "Velorin.vel_diffuse.1.0", {{"opacity", 0}}},
