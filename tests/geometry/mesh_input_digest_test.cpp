@@ -84,5 +84,23 @@ TEST_F(MeshInputDigestTest, AValueChangedInAnyArrayChangesTheDigest) {
     EXPECT_EQ(DigestOf(sheet), original) << "the same arrays again";
 }
 
+// The vertex colours count where they are written: a changed colour changes the digest then,
+// and the switch itself does; where they are not written they change nothing.
+TEST_F(MeshInputDigestTest, VertexColoursCountWhereTheyAreWritten) {
+    MeshData base = WavySheet(8, true);
+    base.nodeColors.assign(base.polygonVertices.size(), {1, 1, 1, 1});
+    const ObjectId sheet = AddMesh("sheet", base);
+    Prepare();
+    const MeshFileSwitches plain{"ply", "", true, 0, 3, false, false};
+    const MeshFileSwitches colored{"ply", "", true, 0, 3, false, true};
+    const SideFileReuse::Digest withoutColors = DigestOf(sheet, plain), withColors = DigestOf(sheet, colored);
+    EXPECT_NE(withColors, withoutColors);
+    MeshData repainted = base;
+    repainted.nodeColors[repainted.nodeColors.size() / 2][1] = 0.5f;
+    scene_.SetMesh(sheet, repainted);
+    EXPECT_NE(DigestOf(sheet, colored), withColors);
+    EXPECT_EQ(DigestOf(sheet, plain), withoutColors);
+}
+
 }  // namespace
 }  // namespace ostrake::testing
