@@ -3,43 +3,17 @@
 // export: one that writes no scene file leaves it out.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <filesystem>
 
 #include "model_files.h"
 #include "run_ostrake.h"
 #include "support/files.h"
+#include "support/png_rows.h"
 
 namespace ostrake::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A PNG of one row of RGBA texels.
-std::string RgbaRow(const std::vector<uint8_t>& texels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(texels.size() / 4);
-    image.height = 1;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_get_memory_size(image, size, 0, texels.data(), 0, nullptr);
-    std::string png(size, '\0');
-    png_image_write_to_memory(&image, png.data(), &size, 0, texels.data(), 0, nullptr);
-    png.resize(size);
-    return png;
-}
-
-std::vector<uint8_t> GreyOf(const fs::path& file) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<uint8_t> grey(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr);
-    return grey;
-}
 
 class app_cli_surfaces : public ::testing::Test {
 protected:
@@ -48,7 +22,7 @@ protected:
         GltfPrimitive quad = CubePrimitive();
         quad.material = gltf.Material(
             {{"name", "leaf"}, {"alphaMode", "MASK"}, {"doubleSided", true},
-             {"pbrMetallicRoughness", {{"metallicFactor", 0}, {"baseColorTexture", {{"index", gltf.EmbeddedTexture(RgbaRow({0, 200, 0, 40, 0, 200, 0, 250}))}}}}}});
+             {"pbrMetallicRoughness", {{"metallicFactor", 0}, {"baseColorTexture", {{"index", gltf.EmbeddedTexture(RgbaRowPng({0, 200, 0, 40, 0, 200, 0, 250}))}}}}}});
         gltf.Node({{"name", "leaf"}, {"mesh", gltf.Mesh("leaf", {quad})}});
         gltf.Roots({0});
         WriteFile(temp_.Path() / "tree.gltf", gltf.Text());
@@ -62,7 +36,7 @@ TEST_F(app_cli_surfaces, ATexturesAlphaIsAGreyImageBesideTheScene) {
     const OstrakeRun run = Run({"export", temp_ / "tree.gltf", "-o", temp_ / "out/tree.xml"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const fs::path opacity = temp_.Path() / "out/tree_leaf_opacity.png";
-    EXPECT_EQ(GreyOf(opacity), (std::vector<uint8_t>{0, 255}));
+    EXPECT_EQ(GreyRow(ReadFile(opacity)), (std::vector<uint8_t>{0, 255}));
     const std::string scene = ReadFile(temp_ / "out/tree.xml");
     EXPECT_NE(scene.find("<string name=\"filename\" value=\"" + opacity.string() + "\"/>"), std::string::npos) << scene;
     EXPECT_NE(scene.find("<bsdf type=\"mask\" id=\"leaf\">\n\t<ref name=\"opacity\" id=\"leaf_leaf_opacity\"/>\n"

@@ -6,12 +6,11 @@
 #include <cmath>
 #include <map>
 
-#include <png.h>
-
 #include "document/session.h"
 #include "importers/model_import.h"
 #include "model_files.h"
 #include "support/files.h"
+#include "support/png_rows.h"
 
 namespace ostrake::testing {
 namespace {
@@ -244,32 +243,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, host_material_files, ::testing::ValuesIn(kCase
                              for (char ch : std::string(info.param.label)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
-
-// A PNG of one row of RGBA texels.
-std::string RgbaRowPng(const std::vector<uint8_t>& texels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(texels.size() / 4);
-    image.height = 1;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_get_memory_size(image, size, 0, texels.data(), 0, nullptr);
-    std::string png(size, '\0');
-    png_image_write_to_memory(&image, png.data(), &size, 0, texels.data(), 0, nullptr);
-    png.resize(size);
-    return png;
-}
-
-// The grey values of a PNG's one row.
-std::vector<uint8_t> GreyRow(const std::string& png) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<uint8_t> grey(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr);
-    return grey;
-}
 
 // The alpha of a base-colour texture cuts a surface out through a grey image of its own, beside
 // the model's images: MASK white from the cutoff on, BLEND the alpha times the factor's.

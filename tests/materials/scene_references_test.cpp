@@ -44,6 +44,20 @@ protected:
         scene_.SetMesh(mesh, quad);
         if (material != XSI::host::kNoObject) scene_.AssignMaterial(mesh, material);
     }
+    // Exports the scene and reads the scene file back into `document`; every reference must name
+    // an earlier element. `references` counts them.
+    void ExportAndCheckReferences(pugi::xml_document& document, int& references) {
+        scene_.Activate();
+        AddSettingsProperty();
+        Press("export_vel");
+        const std::string written = ReadFile(temp_ / "scene.xml");
+        const pugi::xml_parse_result parsed = document.load_string(written.c_str());
+        ASSERT_TRUE(parsed) << parsed.description() << " at " << parsed.offset;
+        std::set<std::string> defined;
+        std::vector<std::string> problems;
+        CheckReferences(document.child("scene"), defined, references, problems);
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    }
 };
 
 TEST_F(SceneReferencesTest, EveryReferenceOfAWholeExportNamesAnEarlierElement) {
@@ -69,20 +83,9 @@ TEST_F(SceneReferencesTest, EveryReferenceOfAWholeExportNamesAnEarlierElement) {
     NodeAt(Shader(UsedMaterial("Noisy"), "Plastic", "vel_plastic"), "diffuseReflectance", "Noise",
            "Softimage.txt3d-noise.1.0", true);
     Shader(UsedMaterial("Gold"), "Metal", "vel_conductor");
-    scene_.Activate();
-    AddSettingsProperty();
-    Press("export_vel");
-
-    const std::string written = ReadFile(temp_ / "scene.xml");
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_string(written.c_str());
-    ASSERT_TRUE(parsed) << parsed.description() << " at " << parsed.offset;
-
-    std::set<std::string> defined;
     int references = 0;
-    std::vector<std::string> problems;
-    CheckReferences(document.child("scene"), defined, references, problems);
-    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    ASSERT_NO_FATAL_FAILURE(ExportAndCheckReferences(document, references));
     EXPECT_GE(references, 4);  // the textures of Wood, Lacquer_Base and Varnish, and Lacquer's base
 
     // Names and paths read back exactly as the host gives them.
@@ -120,19 +123,9 @@ TEST_F(SceneReferencesTest, SurfaceLayersEmittersAndVertexColoursKeepEveryRefere
     ObjectId paint = scene_.AddMaterial("Paint");
     NodeAt(Shader(paint, "Surface", "vel_diffuse"), "reflectance", "Colours", "Softimage.vertexcolor.1.0", true);
     MeshWith(paint);
-    scene_.Activate();
-    AddSettingsProperty();
-    Press("export_vel");
-
-    const std::string written = ReadFile(temp_ / "scene.xml");
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_string(written.c_str());
-    ASSERT_TRUE(parsed) << parsed.description() << " at " << parsed.offset;
-    std::set<std::string> defined;
     int references = 0;
-    std::vector<std::string> problems;
-    CheckReferences(document.child("scene"), defined, references, problems);
-    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    ASSERT_NO_FATAL_FAILURE(ExportAndCheckReferences(document, references));
 
     const pugi::xml_node scene = document.child("scene");
     const pugi::xml_node mask = scene.find_child_by_attribute("bsdf", "id", "Leaf");
