@@ -13,6 +13,9 @@ constexpr LibraryVersion kLibraries[] = {
     {"libpng", OSTRAKE_LIBPNG_VERSION},
     {"nlohmann-json", OSTRAKE_NLOHMANN_JSON_VERSION},
     {"CLI11", OSTRAKE_CLI11_VERSION},
+    {"simdjson", OSTRAKE_SIMDJSON_VERSION},
+    {"xxHash", OSTRAKE_XXHASH_VERSION},
+    {"OpenEXR", OSTRAKE_OPENEXR_VERSION},
 };
 
 }  // namespace

@@ -23,7 +23,9 @@ if(OSTRAKE_DPKG_SHLIBDEPS)
 else()
     get_target_property(assimp_library assimp::assimp LOCATION)
     get_target_property(openexr_library OpenEXR::OpenEXR LOCATION)
-    set(runtime_libraries ${assimp_library} ${OPENSUBDIV_CPU_LIBRARY} ${PNG_LIBRARY_RELEASE} ${openexr_library})
+    get_target_property(simdjson_library simdjson::simdjson LOCATION)
+    set(runtime_libraries ${assimp_library} ${OPENSUBDIV_CPU_LIBRARY} ${PNG_LIBRARY_RELEASE} ${openexr_library}
+        ${simdjson_library} ${xxhash_LINK_LIBRARIES})
     foreach(runtime libstdc++.so.6 libgcc_s.so.1 libc.so.6)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
             OUTPUT_VARIABLE library OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -2,8 +2,11 @@
 // them without loading anything.
 #include <gtest/gtest.h>
 
+#include <OpenEXR/OpenEXRConfig.h>
 #include <assimp/version.h>
 #include <png.h>
+#include <simdjson.h>
+#include <xxhash.h>
 
 #include <CLI/Version.hpp>
 #include <nlohmann/json.hpp>
@@ -56,6 +59,10 @@ TEST(app_version, EachLibraryHasTheVersionOfItsOwnHeaders) {
         {"libpng", PNG_LIBPNG_VER_STRING},
         {"nlohmann-json", Dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH)},
         {"CLI11", CLI11_VERSION},
+        {"simdjson", Dotted(simdjson::SIMDJSON_VERSION_MAJOR, simdjson::SIMDJSON_VERSION_MINOR,
+                            simdjson::SIMDJSON_VERSION_REVISION)},
+        {"xxHash", Dotted(XXH_VERSION_MAJOR, XXH_VERSION_MINOR, XXH_VERSION_RELEASE)},
+        {"OpenEXR", OPENEXR_VERSION_STRING},
     };
     EXPECT_EQ(ListedLibraries(cli::VersionText()), expected) << cli::VersionText();
     std::map<std::string, std::string> table;
