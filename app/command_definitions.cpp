@@ -70,16 +70,16 @@ OptionDefinition CameraOption(CommandLine& out) {
             }};
 }
 
-// --frames SPEC: a change of the setting bframes, checked against the play range once the scene
-// is loaded (an empty SPEC too, so that its message can say the play range).
+// --frames LIST: a change of the setting bframes, checked against the play range once the scene
+// is loaded (an empty LIST too, so that its message can say the play range).
 OptionDefinition FramesOption(CommandLine& out, std::string description) {
     return {.names = "--frames",
-            .placeholder = "SPEC",
+            .placeholder = "LIST",
             .description = std::move(description),
-            .needs = "a SPEC",
-            .take = [&out](const std::string& spec) {
-                out.frames = spec;
-                out.changes.push_back({"--frames " + spec, "bframes", spec});
+            .needs = "a LIST",
+            .take = [&out](const std::string& frames) {
+                out.frames = frames;
+                out.changes.push_back({"--frames " + frames, "bframes", frames});
             }};
 }
 

@@ -44,7 +44,7 @@ struct CommandLine {
     std::optional<std::string> scenePath;  // SCENE (a host scene file, a model, or "-" for standard input)
     std::vector<ParameterChange> changes;
     bool animation = false;                // --anim
-    std::optional<std::string> frames;     // export, render and farm: --frames SPEC
+    std::optional<std::string> frames;     // export, render and farm: --frames LIST
     std::optional<std::string> htmlPath;   // settings --html FILE
     bool listParameters = false;           // settings --parameters
     std::string outputPath;                // convert and renderview: -o

@@ -20,12 +20,12 @@ PlayFrames ScenePlayFrames(SceneSession& session) {
 
 std::optional<FrameSelection> ChosenAnimationFrames(SceneSession& session, const CommandLine& commandLine) {
     const PlayFrames play = ScenePlayFrames(session);
-    const std::string spec = session.Setting("bframes");
-    if (spec.empty() && !commandLine.frames) return FrameSelection(play);
+    const std::string framesText = session.Setting("bframes");
+    if (framesText.empty() && !commandLine.frames) return FrameSelection(play);
     std::string error;
-    std::optional<FrameSelection> frames = SelectFrames(spec, play, error);
+    std::optional<FrameSelection> frames = SelectFrames(framesText, play, error);
     if (!frames) {
-        const std::string shown = spec.empty() ? "\"\"" : spec;
+        const std::string shown = framesText.empty() ? "\"\"" : framesText;
         const std::string option = commandLine.frames ? "--frames " + shown : "bframes=" + shown;
         PrintCommandMessage(option + ": " + error);
     }

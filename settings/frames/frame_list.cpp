@@ -45,16 +45,16 @@ std::string PlayFrames::Text() const {
     return text;
 }
 
-std::optional<FrameList> FrameList::Parse(std::string_view spec, std::string& error) {
+std::optional<FrameList> FrameList::Parse(std::string_view framesText, std::string& error) {
     FrameList list;
-    if (Trimmed(spec).empty()) {
+    if (Trimmed(framesText).empty()) {
         error = "no frame given";
         return std::nullopt;
     }
     size_t start = 0;
-    while (start <= spec.size()) {
-        const size_t comma = std::min(spec.find(',', start), spec.size());
-        const std::string_view item = Trimmed(spec.substr(start, comma - start));
+    while (start <= framesText.size()) {
+        const size_t comma = std::min(framesText.find(',', start), framesText.size());
+        const std::string_view item = Trimmed(framesText.substr(start, comma - start));
         start = comma + 1;
         std::string_view rest = item;
         const std::optional<int64_t> first = ReadFrame(rest, true);
@@ -173,12 +173,12 @@ std::vector<int64_t> FrameSelection::Frames() const {
     return frames;
 }
 
-std::optional<FrameSelection> SelectFrames(std::string_view spec, const PlayFrames& play, std::string& error) {
+std::optional<FrameSelection> SelectFrames(std::string_view framesText, const PlayFrames& play, std::string& error) {
     if (play.Empty()) {
         error = "the play range " + play.Text() + " holds no frame (In is after Out)";
         return std::nullopt;
     }
-    std::optional<FrameList> list = FrameList::Parse(spec, error);
+    std::optional<FrameList> list = FrameList::Parse(framesText, error);
     if (!list) {
         error += "; the play range is " + play.Text();
         return std::nullopt;

@@ -28,7 +28,7 @@ struct PlayFrames {
 class FrameList {
 public:
     // The list, or nothing with `error` saying which item is wrong and why.
-    static std::optional<FrameList> Parse(std::string_view spec, std::string& error);
+    static std::optional<FrameList> Parse(std::string_view framesText, std::string& error);
 
     bool Contains(int64_t frame) const;
     // What keeps the list from being a choice among the play frames: a frame outside their
@@ -71,10 +71,10 @@ private:
     std::optional<FrameList> list_;
 };
 
-// Parses SPEC and checks it against the play frames. The selection, or nothing with `error`
+// Parses the frames text and checks it against the play frames. The selection, or nothing with `error`
 // saying what is wrong, and the play range: "frame 30 is outside the play range 1-25",
 // "no frame given; the play range is 1-25".
-std::optional<FrameSelection> SelectFrames(std::string_view spec, const PlayFrames& play, std::string& error);
+std::optional<FrameSelection> SelectFrames(std::string_view framesText, const PlayFrames& play, std::string& error);
 
 // A list's text for increasing frames: each run of two or more consecutive frames as "A-B", of
 // three or more equally spaced ones as "A-B:STEP", other frames alone ({1, 2, 3, 7} gives "1-3,7",

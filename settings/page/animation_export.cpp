@@ -73,10 +73,10 @@ std::optional<PlayFrames> PlayRange() {
 }
 
 // The frames of bframes among the play range's, or nothing when the list is not one of them.
-std::optional<FrameSelection> ChosenFrames(const std::string& spec, const PlayFrames& play) {
+std::optional<FrameSelection> ChosenFrames(const std::string& framesText, const PlayFrames& play) {
     std::string error;
-    std::optional<FrameSelection> selection = SelectFrames(spec, play, error);
-    if (!selection) Log("Frames " + spec + ": " + error + "; nothing is exported", XSI::siFatalMsg);
+    std::optional<FrameSelection> selection = SelectFrames(framesText, play, error);
+    if (!selection) Log("Frames " + framesText + ": " + error + "; nothing is exported", XSI::siFatalMsg);
     return selection;
 }
 
@@ -163,14 +163,14 @@ bool ExportAnimation() {
     RunState& state = State();
     state.animationExport = true;
     state.queueText.clear();
-    const std::string spec = Settings().bframes.Str();
+    const std::string framesText = Settings().bframes.Str();
     const std::optional<PlayFrames> play = PlayRange();
-    if (spec.empty()) {
+    if (framesText.empty()) {
         if (play) ExportAndReport(FrameSelection(*play));
         WriteQueueFile("");
     } else if (play) {
         // Some of the frames: their queue file is named after the first and the last.
-        if (const std::optional<FrameSelection> selection = ChosenFrames(spec, *play)) {
+        if (const std::optional<FrameSelection> selection = ChosenFrames(framesText, *play)) {
             ExportAndReport(*selection);
             WriteQueueFile(RangeQueueSuffix(*selection->First(), *selection->Last()));
         }

@@ -10,7 +10,7 @@ namespace ostrake::testing {
 namespace {
 
 struct SpecCase {
-    const char* spec;
+    const char* framesText;
     PlayFrames play;
     std::vector<int64_t> frames;  // the frames selected, in order
     const char* error;            // or the whole message when the list is refused
@@ -67,9 +67,9 @@ TEST(FrameList, SelectsThePlayRangesFramesThatTheListHolds) {
         {"1", PlayFrames{7, 3, 1}, {}, "the play range 7-3 holds no frame (In is after Out)"},
     };
     for (const SpecCase& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.spec + "\" in " + c.play.Text());
+        SCOPED_TRACE(std::string("\"") + c.framesText + "\" in " + c.play.Text());
         std::string error;
-        const std::optional<FrameSelection> selection = SelectFrames(c.spec, c.play, error);
+        const std::optional<FrameSelection> selection = SelectFrames(c.framesText, c.play, error);
         if (c.error != nullptr) {
             EXPECT_FALSE(selection);
             EXPECT_EQ(error, c.error);
