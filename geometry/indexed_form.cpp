@@ -25,8 +25,7 @@ std::span<const Number> Values(const XSI::CNumberArray<Number>& array) {
 // its first UV set is the format's rule, the colours of its first colour set the file's.
 bool ReadAccessor(const XSI::Geometry& geometry, int level, const XSI::MATH::CTransformation& global,
                   const MeshSideFile& file, UVProjection projection, MeshFileFormat& format, AccessorMesh& mesh) {
-    const XSI::CGeometryAccessor accessor = XSI::PolygonMesh(geometry).GetGeometryAccessor(
-        XSI::siConstructionModeDefault, XSI::siCatmullClark, level, false, true, 60.0);
+    const XSI::CGeometryAccessor accessor = SubdividedAccessor(geometry, level);
     const std::vector<XSI::ClusterProperty> uvSets = accessor.GetUVs();
     const std::vector<XSI::ClusterProperty> colorSets =
         file.colors ? accessor.GetVertexColors() : std::vector<XSI::ClusterProperty>();

@@ -12,6 +12,7 @@
 #include "geometry/indexed_form.h"
 #include "geometry/mesh_file_types.h"
 #include "geometry/mesh_input_digest.h"
+#include "geometry/mesh_reading.h"
 #include "geometry/subdivision_level.h"
 #include "geometry/triangle_form.h"
 #include "materials/material_emission.h"
@@ -64,11 +65,7 @@ void SayEarlierFile(const XSI::Geometry& geometry, const XSI::Material& material
     const std::unique_ptr<MeshFileFormat> format = type.make(file);
     if (level > 0) {
         // Subdivision keeps the mesh's UV sets: the unsubdivided accessor counts them.
-        const size_t uvSets = XSI::PolygonMesh(geometry)
-                                  .GetGeometryAccessor(XSI::siConstructionModeDefault, XSI::siCatmullClark, 0, false,
-                                                       true, 60.0)
-                                  .GetUVs()
-                                  .size();
+        const size_t uvSets = SubdividedAccessor(geometry, 0).GetUVs().size();
         hasUVs = format->WritesAccessorUVs(hasUVs, uvValueSize, uvSets);
     }
     const bool generated = GeneratesUVs(hasUVs, file);
@@ -111,10 +108,7 @@ std::string BesideScene(const std::string& scenePath, const std::string& fileNam
 
 // Whether the geometry has vertex colours: a "Vertex_Color" property, as its accessor gives it.
 bool HasVertexColors(const XSI::Geometry& geometry) {
-    return !XSI::PolygonMesh(geometry)
-                .GetGeometryAccessor(XSI::siConstructionModeDefault, XSI::siCatmullClark, 0, false, true, 60.0)
-                .GetVertexColors()
-                .empty();
+    return !SubdividedAccessor(geometry, 0).GetVertexColors().empty();
 }
 
 // The format that the settings ask for; only a PLY file holds vertex colours.

@@ -9,6 +9,13 @@
 
 namespace ostrake {
 
+// The host's Catmull-Clark accessor of the mesh, subdivided `level` times (0: the mesh as it is),
+// with the arguments every reading of the exporter gives it.
+inline XSI::CGeometryAccessor SubdividedAccessor(const XSI::Geometry& geometry, int level) {
+    return XSI::PolygonMesh(geometry).GetGeometryAccessor(XSI::siConstructionModeDefault, XSI::siCatmullClark, level,
+                                                          false, true, 60.0);
+}
+
 // Carries normals into world space: by the inverse transpose of the global transformation's
 // 3 x 3 part, so that they stay perpendicular under non-uniform scale, and renormalised. A
 // zero normal stays zero; a flattening scale keeps the direction that the limit would give.

@@ -5,6 +5,7 @@
 #include "export/common/export_in_progress.h"
 #include "export/common/export_time.h"
 #include "export/common/scene_text.h"
+#include "geometry/mesh_reading.h"
 #include "plugin/state/messages.h"
 #include "xsi_customproperty.h"
 
@@ -56,10 +57,7 @@ int SubdivisionLevelToWrite(const XSI::X3DObject& object, const XSI::Geometry& g
     TriangleBudget& budget = CurrentExport().subdivisionTriangles;
     const ObjectKey key = KeyOf(object.GetRef());
     if (const std::optional<int> drawn = budget.Drawn(key)) return *drawn;
-    const int64_t corners = XSI::PolygonMesh(geometry)
-                                .GetGeometryAccessor(XSI::siConstructionModeDefault, XSI::siCatmullClark, 0, false,
-                                                     true, 60.0)
-                                .GetNodeCount();
+    const int64_t corners = SubdividedAccessor(geometry, 0).GetNodeCount();
     if (corners <= 0) return asked;  // nothing to subdivide, nothing drawn
     const Subdivided written = HighestLevelWithin(corners, asked, budget.Left());
     if (written.level != asked) {
